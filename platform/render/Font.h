@@ -1,0 +1,43 @@
+#pragma once
+// A TrueType font file opened with SDL_ttf at whatever pixel sizes are asked for.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+struct _TTF_Font;
+
+namespace fp {
+
+/// A font face; sizes are opened lazily and kept.
+class Font {
+ public:
+  /// Opens a .ttf/.otf file; null and *error if it cannot be opened.
+  static std::shared_ptr<Font> loadFile(const std::string& path, std::string* error = nullptr);
+  /// DejaVu Sans (or Bold), shared; null and an error log naming the missing package if absent.
+  static std::shared_ptr<Font> defaultFont(bool bold = false);
+  /// Where defaultFont looks: FP_FONT_DIR if set, else the Debian fonts-dejavu-core location.
+  [[nodiscard]] static std::string defaultFontPath(bool bold = false);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  [[nodiscard]] const std::string& path() const { return path_; }  ///< File it was opened from.
+  [[nodiscard]] std::uint64_t id() const { return id_; }          ///< Process-unique id (cache key).
+  [[nodiscard]] Vec2 measureLine(int sizePx, std::string_view utf8) const;  ///< Size of one unwrapped line.
+  [[nodiscard]] int lineHeight(int sizePx) const;                  ///< Distance between baselines.
+  /// The face at sizePx (em size in pixels), or null; owned by this font.
+  [[nodiscard]] _TTF_Font* atSize(int sizePx) const;
+
+ private:
+  explicit Font(std::string path);
+
+  std::string path_;
+  std::uint64_t id_;
+  mutable std::map<int, _TTF_Font*> sizes_;
+};
+
+}  // namespace fp

@@ -1,0 +1,26 @@
+#pragma once
+// Private helpers shared by the render sources; not part of the public API.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/core/Math.h"
+#include "platform/render/SurfacePtr.h"
+
+namespace fp::render_detail {
+
+/// Every surface and texture in the backend uses this layout, so blits never convert.
+inline constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+/// Initialises SDL_image and SDL_ttf once per process (never shut down: fonts may outlive callers).
+void ensureLibraries();
+/// A process-unique id for cache keys; ids are never reused, unlike addresses.
+[[nodiscard]] std::uint64_t nextOwnerId();
+/// A blank transparent surface in kPixelFormat, or null on failure.
+[[nodiscard]] SurfacePtr makeSurface(int width, int height);
+/// Float colour to 8-bit, clamped and rounded.
+[[nodiscard]] SDL_Color toSdlColor(Color c);
+/// 8-bit colour to float.
+[[nodiscard]] Color fromSdlColor(SDL_Color c);
+
+}  // namespace fp::render_detail

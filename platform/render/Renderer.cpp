@@ -1,0 +1,222 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/FillPolygon.h"
+#include "platform/render/Font.h"
+#include "platform/render/PolylineMesh.h"
+#include "platform/render/RenderSupport.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/render/WindowPresenter.h"
+
+namespace fp {
+
+namespace {
+
+constexpr std::size_t kDefaultCacheBudget = 256u << 20;
+constexpr int kMaxRaster = 4096;
+
+int ttfAlign(HAlign align) {
+  switch (align) {
+    case HAlign::Centre: return TTF_WRAPPED_ALIGN_CENTER;
+    case HAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    default: return TTF_WRAPPED_ALIGN_LEFT;
+  }
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height, SurfacePtr canvas, SDL_Renderer* renderer,
+                   std::unique_ptr<WindowPresenter> presenter)
+    : width_(width),
+      height_(height),
+      canvas_(std::move(canvas)),
+      renderer_(renderer),
+      presenter_(std::move(presenter)),
+      cache_(renderer, kDefaultCacheBudget) {}
+
+Renderer::~Renderer() {
+  cache_.clear();  // textures belong to renderer_, so they go first
+  SDL_DestroyRenderer(renderer_);
+}
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+  render_detail::ensureLibraries();
+  SurfacePtr canvas = render_detail::makeSurface(width, height);
+  SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas.get()) : nullptr;
+  if (!renderer) {
+    log::error(std::string("render: cannot create a headless renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<Renderer>(new Renderer(width, height, std::move(canvas), renderer, nullptr));
+}
+
+std::unique_ptr<Renderer> Renderer::createWindow(std::string title, int width, int height, std::string* error) {
+  auto presenter = WindowPresenter::create(title, width, height, error);
+  if (!presenter) return nullptr;
+  // The frame is drawn exactly as headless and only scaled when shown.
+  auto renderer = createHeadless(width, height);
+  if (!renderer) {
+    if (error) *error = "cannot create the frame renderer";
+    return nullptr;
+  }
+  renderer->presenter_ = std::move(presenter);
+  return renderer;
+}
+
+void Renderer::beginFrame(Color clear) {
+  const SDL_Color c = render_detail::toSdlColor(clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::endFrame() {
+  SDL_RenderFlush(renderer_);
+  if (presenter_) presenter_->present(canvas_.get());
+}
+
+RasterSize Renderer::rasterSize(const Affine2D& toPixels, Vec2 size) {
+  auto side = [](float v) { return std::clamp(static_cast<int>(std::lround(std::fabs(v))), 1, kMaxRaster); };
+  return {side(toPixels.scaleX() * size.x), side(toPixels.scaleY() * size.y)};
+}
+
+void Renderer::drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
+                              const FillSpec& fill) {
+  const std::vector<Vec2> poly = fillPolygon(fill);
+  if (poly.size() < 3) return;
+  const SDL_Color c = render_detail::toSdlColor(color);
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(poly.size());
+  for (Vec2 uv : poly) {
+    const Vec2 p = toPixels.apply({(uv.x - pivot.x) * size.x, (uv.y - pivot.y) * size.y});
+    vertices.push_back({{p.x, height_ - p.y}, c, {uv.x, 1 - uv.y}});
+  }
+  std::vector<int> indices;
+  indices.reserve((poly.size() - 2) * 3);
+  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, RasterSize pixels) {
+  if (!sprite.isVector()) pixels = {static_cast<int>(sprite.nativeSize().x), static_cast<int>(sprite.nativeSize().y)};
+  const TextureKey key{sprite.id(), pixels.width, pixels.height, 0, {}};
+  if (SDL_Texture* hit = cache_.find(key)) return hit;
+  SurfacePtr raster = sprite.rasterise(pixels.width, pixels.height);
+  return raster ? cache_.insert(key, raster.get()) : nullptr;
+}
+
+void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
+                          const FillSpec& fill) {
+  if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
+  if (SDL_Texture* texture = spriteTexture(sprite, rasterSize(toPixels, size)))
+    drawFilledQuad(texture, toPixels, size, pivot, tint, fill);
+}
+
+void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
+                           const FillSpec& fill) {
+  if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
+  const TextureKey key{texture.id(), texture.width(), texture.height(), 0, {}};
+  SDL_Texture* uploaded = cache_.find(key);
+  if (!uploaded) uploaded = cache_.insert(key, texture.surface());
+  if (uploaded) drawFilledQuad(uploaded, toPixels, size, pivot, tint, fill);
+}
+
+void Renderer::drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill) {
+  drawFilledQuad(nullptr, toPixels, size, pivot, color, fill);
+}
+
+void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
+                            Color endColor, int capVertices) {
+  const Mesh mesh =
+      buildPolylineMesh(pointsPx, {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)});
+  if (mesh.indices.empty()) return;
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(mesh.vertices.size());
+  for (const MeshVertex& v : mesh.vertices)
+    vertices.push_back({{v.position.x, height_ - v.position.y}, render_detail::toSdlColor(v.color), {0, 0}});
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
+                     static_cast<int>(mesh.indices.size()));
+}
+
+SDL_Texture* Renderer::textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
+                                   HAlign align) {
+  // Glyphs are rendered white and tinted when drawn, so a colour change costs nothing.
+  TextureKey key{font.id(), sizePx, wrapWidth, static_cast<int>(align), std::string(utf8)};
+  if (SDL_Texture* hit = cache_.find(key)) return hit;
+  TTF_Font* face = font.atSize(sizePx);
+  if (!face) return nullptr;
+  TTF_SetFontWrappedAlign(face, ttfAlign(align));
+  SurfacePtr run(TTF_RenderUTF8_Blended_Wrapped(face, key.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                static_cast<Uint32>(wrapWidth)));
+  return run ? cache_.insert(key, run.get()) : nullptr;
+}
+
+void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, const PixelRect& rect, TextAlign align,
+                        Color color) {
+  if (utf8.empty() || rect.width <= 0 || rect.height <= 0) return;
+  const int wrap = static_cast<int>(std::floor(rect.width));
+  SDL_Texture* texture = textTexture(font, sizePx, utf8, wrap, align.horizontal);
+  if (!texture) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  // Work in whole pixels, y down, so glyphs stay crisp.
+  const SDL_Rect box{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(height_ - rect.y - rect.height)),
+                     static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
+  const int x = align.horizontal == HAlign::Left     ? box.x
+                : align.horizontal == HAlign::Centre ? box.x + (box.w - tw) / 2
+                                                     : box.x + box.w - tw;
+  const int y = align.vertical == VAlign::Top      ? box.y
+                : align.vertical == VAlign::Middle ? box.y + (box.h - th) / 2
+                                                   : box.y + box.h - th;
+  const SDL_Rect placed{x, y, tw, th};
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&placed, &box, &visible)) return;
+  const SDL_Rect src{visible.x - x, visible.y - y, visible.w, visible.h};
+  const SDL_Color c = render_detail::toSdlColor(color);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopy(renderer_, texture, &src, &visible);
+}
+
+bool Renderer::savePng(const std::string& path) {
+  SDL_RenderFlush(renderer_);
+  if (IMG_SavePNG(canvas_.get(), path.c_str()) != 0) {
+    log::error("render: cannot save " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+Color Renderer::readPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  SDL_RenderFlush(renderer_);
+  const SDL_Surface* s = canvas_.get();
+  const Uint32 word = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                       (height_ - 1 - y) * s->pitch + x * 4);
+  SDL_Color c;
+  SDL_GetRGBA(word, s->format, &c.r, &c.g, &c.b, &c.a);
+  return render_detail::fromSdlColor(c);
+}
+
+Vec2 Renderer::windowToLogical(Vec2 windowPoint) const {
+  if (presenter_) return presenter_->windowToLogical(windowPoint);
+  return {windowPoint.x, height_ - windowPoint.y};
+}
+
+const void* Renderer::cachedSpriteRaster(const Sprite& sprite, int pixelWidth, int pixelHeight) const {
+  return cache_.peek({sprite.id(), pixelWidth, pixelHeight, 0, {}});
+}
+
+}  // namespace fp

@@ -1,0 +1,98 @@
+#pragma once
+// The drawing backend. Every call draws into one logical frame of width x height pixels with
+// the origin at the bottom left and y up; a window only shows that frame scaled, so headless
+// and windowed runs produce the same pixels.
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/render/Affine2D.h"
+#include "platform/render/FillSpec.h"
+#include "platform/render/SurfacePtr.h"
+#include "platform/render/TextAlign.h"
+#include "platform/render/TextureCache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace fp {
+
+class Font;
+class Sprite;
+class Texture;
+class WindowPresenter;
+
+/// A whole-pixel size.
+struct RasterSize {
+  int width = 0, height = 0;
+  bool operator==(const RasterSize&) const = default;
+};
+
+/// Draws sprites, textures, rectangles, polylines and text into a logical frame.
+class Renderer {
+ public:
+  /// An offscreen software renderer; needs no display. Null only if out of memory.
+  static std::unique_ptr<Renderer> createHeadless(int width, int height);
+  /// A portrait window showing a width x height frame; null and a plain *error without a display.
+  static std::unique_ptr<Renderer> createWindow(std::string title, int width, int height, std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  [[nodiscard]] int width() const { return width_; }    ///< Logical width in pixels.
+  [[nodiscard]] int height() const { return height_; }  ///< Logical height in pixels.
+  [[nodiscard]] bool isWindowed() const { return presenter_ != nullptr; }  ///< True when made by createWindow.
+
+  void beginFrame(Color clear);  ///< Starts a frame cleared to clear.
+  /// Draws the local rectangle of size, with pivot (0..1, bottom left 0,0) at the local origin, through toPixels.
+  void drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot = {0.5f, 0.5f},
+                  Color tint = {}, const FillSpec& fill = {});
+  /// Same as drawSprite for a raster texture (scaled, not re-rasterised).
+  void drawTexture(const Texture& texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot = {0.5f, 0.5f},
+                   Color tint = {}, const FillSpec& fill = {});
+  /// A solid colour quad placed like drawSprite.
+  void drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill = {});
+  /// A thick polyline in logical pixels; width and colour run from start to end; capVertices 0 = flat ends.
+  void drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
+                    Color endColor, int capVertices);
+  /// Text wrapped at the rect's width, placed by align, clipped to rect; glyph runs are cached.
+  void drawText(const Font& font, int sizePx, std::string_view utf8, const PixelRect& rect, TextAlign align,
+                Color color);
+  void endFrame();  ///< Finishes the frame; a window shows it.
+
+  /// Writes the current frame as a PNG; false (and an error log) on failure.
+  bool savePng(const std::string& path);
+  /// The frame's colour at logical (x, y), bottom-left origin; transparent black outside.
+  [[nodiscard]] Color readPixel(int x, int y) const;
+  /// Window coordinates (SDL points, y down) to logical pixels; identity with y flipped when headless.
+  [[nodiscard]] Vec2 windowToLogical(Vec2 windowPoint) const;
+
+  /// Raster size a sprite gets when drawn with toPixels and size (at least 1 x 1, capped at 4096).
+  [[nodiscard]] static RasterSize rasterSize(const Affine2D& toPixels, Vec2 size);
+  /// The cached raster of sprite at pixelWidth x pixelHeight (opaque identity), or null.
+  [[nodiscard]] const void* cachedSpriteRaster(const Sprite& sprite, int pixelWidth, int pixelHeight) const;
+  [[nodiscard]] const TextureCacheStats& cacheStats() const { return cache_.stats(); }  ///< Cache counters.
+  void setCacheBudget(std::size_t bytes) { cache_.setBudget(bytes); }  ///< Texture memory bound (default 256 MiB).
+  void clearCaches() { cache_.clear(); }                               ///< Drops every cached texture.
+
+ private:
+  Renderer(int width, int height, SurfacePtr canvas, SDL_Renderer* renderer,
+           std::unique_ptr<WindowPresenter> presenter);
+  void drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
+                      const FillSpec& fill);
+  [[nodiscard]] SDL_Texture* spriteTexture(const Sprite& sprite, RasterSize pixels);
+  [[nodiscard]] SDL_Texture* textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
+                                         HAlign align);
+
+  int width_, height_;
+  SurfacePtr canvas_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<WindowPresenter> presenter_;
+  TextureCache cache_;
+};
+
+}  // namespace fp

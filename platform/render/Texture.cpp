@@ -1,0 +1,49 @@
+#include "platform/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include "platform/render/RenderSupport.h"
+
+namespace fp {
+
+namespace {
+void setError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+}  // namespace
+
+Texture::Texture(SurfacePtr surface) : surface_(std::move(surface)), id_(render_detail::nextOwnerId()) {}
+
+int Texture::width() const { return surface_->w; }
+int Texture::height() const { return surface_->h; }
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<const std::uint8_t> rgba,
+                                             std::string* error) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    setError(error, "Texture::fromPixels: expected width*height*4 bytes of RGBA");
+    return nullptr;
+  }
+  // SDL only reads through the wrapper; the conversion below copies into our own layout.
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                     width * 4, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr owned(view ? SDL_ConvertSurfaceFormat(view.get(), render_detail::kPixelFormat, 0) : nullptr);
+  if (!owned) {
+    setError(error, std::string("Texture::fromPixels: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::make_shared<Texture>(std::move(owned));
+}
+
+std::shared_ptr<Texture> Texture::fromEncoded(std::span<const std::uint8_t> bytes, std::string* error) {
+  render_detail::ensureLibraries();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  SurfacePtr owned(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), render_detail::kPixelFormat, 0) : nullptr);
+  if (!owned) {
+    setError(error, std::string("Texture::fromEncoded: not a PNG or JPEG image (") + IMG_GetError() + ")");
+    return nullptr;
+  }
+  return std::make_shared<Texture>(std::move(owned));
+}
+
+}  // namespace fp

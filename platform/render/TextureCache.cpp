@@ -1,0 +1,84 @@
+#include "platform/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include <functional>
+
+namespace fp {
+
+std::size_t TextureCache::KeyHash::operator()(const TextureKey& k) const {
+  std::size_t h = std::hash<std::uint64_t>{}(k.owner);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(static_cast<std::size_t>(k.width));
+  mix(static_cast<std::size_t>(k.height));
+  mix(static_cast<std::size_t>(k.variant));
+  if (!k.text.empty()) mix(std::hash<std::string>{}(k.text));
+  return h;
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {}
+
+TextureCache::~TextureCache() { clear(); }
+
+SDL_Texture* TextureCache::find(const TextureKey& key) {
+  auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, it->second);
+  ++stats_.hits;
+  return it->second->texture;
+}
+
+SDL_Texture* TextureCache::peek(const TextureKey& key) const {
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : it->second->texture;
+}
+
+SDL_Texture* TextureCache::insert(const TextureKey& key, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (auto old = index_.find(key); old != index_.end()) {
+    stats_.bytes -= old->second->bytes;
+    SDL_DestroyTexture(old->second->texture);
+    order_.erase(old->second);
+    index_.erase(old);
+  }
+  const std::size_t bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
+  order_.push_front({key, texture, bytes});
+  index_[key] = order_.begin();
+  stats_.bytes += bytes;
+  ++stats_.misses;
+  // The newest entry always stays, even when it alone is over budget: it is about to be drawn.
+  evictOver(budget_);
+  stats_.entries = order_.size();
+  return texture;
+}
+
+void TextureCache::evictOver(std::size_t budget) {
+  while (order_.size() > 1 && stats_.bytes > budget) {
+    Entry& last = order_.back();
+    stats_.bytes -= last.bytes;
+    SDL_DestroyTexture(last.texture);
+    index_.erase(last.key);
+    order_.pop_back();
+    ++stats_.evictions;
+  }
+  stats_.entries = order_.size();
+}
+
+void TextureCache::setBudget(std::size_t bytes) {
+  budget_ = bytes;
+  evictOver(budget_);
+}
+
+void TextureCache::clear() {
+  for (Entry& e : order_) SDL_DestroyTexture(e.texture);
+  order_.clear();
+  index_.clear();
+  stats_.bytes = 0;
+  stats_.entries = 0;
+}
+
+}  // namespace fp

@@ -1,0 +1,43 @@
+#pragma once
+// Shows finished logical frames in a desktop window: scaled to the drawable size (HiDPI aware)
+// and letterboxed, so the frame itself is the same pixels as a headless run.
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace fp {
+
+/// The window half of a windowed Renderer.
+class WindowPresenter {
+ public:
+  /// Opens a portrait window for a width x height frame, fitted to the usable desktop; null and *error if no display.
+  static std::unique_ptr<WindowPresenter> create(const std::string& title, int width, int height, std::string* error);
+  ~WindowPresenter();
+  WindowPresenter(const WindowPresenter&) = delete;
+  WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+  void present(SDL_Surface* frame);  ///< Uploads the frame and shows it letterboxed.
+  /// Window coordinates (SDL points, y down) to logical pixels (y up); outside the frame maps outside 0..size.
+  [[nodiscard]] Vec2 windowToLogical(Vec2 windowPoint) const;
+  [[nodiscard]] SDL_Window* window() const { return window_; }  ///< The SDL window, for input and titles.
+
+ private:
+  struct Viewport {
+    float x, y, scale;  // frame placement in drawable pixels
+  };
+  WindowPresenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame, int width, int height);
+  [[nodiscard]] Viewport viewport() const;
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* frame_;
+  int width_, height_;
+};
+
+}  // namespace fp
