@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+bool parseInt(const std::string& s, long long min, long long max, long long& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && out >= min && out <= max;
+}
+
+}  // namespace
+
+std::string usage() {
+  return "Usage: fourpaths [options]\n"
+         "\n"
+         "Plays Four Paths in a phone-shaped window, or headless for tests and automation.\n"
+         "\n"
+         "Options:\n"
+         "  --help               show this text and exit\n"
+         "  --headless           run without a window or sound, with a fixed frame time\n"
+         "  --frames N           run N frames, then quit (with --headless)\n"
+         "  --level N            start level N (1 = the first level)\n"
+         "  --scene NAME         start in the scene NAME instead of the first of the build list\n"
+         "  --screen WxH         screen size in pixels, e.g. 1080x1920 (default), 1080x2400, 1536x2048\n"
+         "  --data-dir DIR       keep the saved progress in DIR (also FOURPATHS_DATA_DIR)\n"
+         "  --script FILE        run an automation script (JSON lines; - reads standard input)\n"
+         "  --screenshot FILE    save the last frame as a PNG image\n"
+         "  --online, --offline  pretend the network is reachable or not\n"
+         "  --content DIR        folder holding resources/ and scenes/\n"
+         "  --seed N             random seed (default 1)\n"
+         "  --verbose            print the game's debug lines\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = "fourpaths: " + a + " needs a value (see --help)";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--online" || a == "--offline") {
+      o.online = a == "--online";
+    } else if (a == "--frames" || a == "--level" || a == "--seed") {
+      if (!value(v)) return r;
+      long long max = a == "--seed" ? (1LL << 62) : 100000000;
+      long long min = a == "--frames" ? 0 : (a == "--level" ? 1 : 0);
+      if (!parseInt(v, min, max, n)) {
+        r.error = "fourpaths: " + a + " expects a whole number" + (a == "--level" ? " of 1 or more" : "") +
+                  ", not '" + v + "'";
+        return r;
+      }
+      if (a == "--frames") o.frames = int(n);
+      else if (a == "--level") o.level = int(n);
+      else o.seed = (unsigned long long)n;
+    } else if (a == "--scene" || a == "--screen" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
+               a == "--content") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "fourpaths: " + a + " needs a non-empty value";
+        return r;
+      }
+      if (a == "--scene") o.scene = v;
+      else if (a == "--screen") o.screen = v;
+      else if (a == "--data-dir") o.dataDir = v;
+      else if (a == "--script") o.script = v;
+      else if (a == "--screenshot") o.screenshot = v;
+      else o.content = v;
+    } else {
+      r.error = "fourpaths: unknown option '" + a + "' (see --help)";
+      return r;
+    }
+  }
+  if (o.frames && !o.headless && !o.script) {
+    r.error = "fourpaths: --frames needs --headless";
+  }
+  return r;
+}
+
+}  // namespace app

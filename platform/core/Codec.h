@@ -1,0 +1,284 @@
+#pragma once
+// How scene-file JSON values become field values. Each supported field type has a Codec that
+// checks the JSON at parse time and yields a resolver run at instantiation (references to other
+// objects of the file are resolved then). Unsupported JSON gives a message, never a crash.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+
+namespace fp {
+
+class Resources;
+class Component;
+
+/// Parse-time state: where we are in which file, the ids the file declares, the errors so far.
+struct LoadContext {
+  std::string file;
+  std::string pointer;  ///< JSON pointer of the value being read, e.g. /objects/2/components/0/speed
+  std::set<std::string> ids;
+  std::vector<std::string> errors;
+  Resources* resources = nullptr;
+  void error(const std::string& what) { errors.push_back(file + ":" + (pointer.empty() ? "/" : pointer) + ": " + what); }
+};
+
+/// Instantiation-time state: the objects made so far, by their file ids.
+struct InstanceContext {
+  std::map<std::string, SceneObject*, std::less<>> objects;
+  std::string file;
+  [[nodiscard]] SceneObject* object(const std::string& id) const {
+    auto it = objects.find(id);
+    return it == objects.end() ? nullptr : it->second;
+  }
+};
+
+template <class V>
+using Resolver = std::function<V(InstanceContext&)>;
+
+/// A name for enum values in scene files: specialise with a list of names indexed by value.
+template <class E>
+struct EnumNames {
+  static constexpr std::array<const char*, 0> names{};
+};
+
+namespace detail {
+std::string jsonTypeName(const nlohmann::json& j);
+template <class V>
+Resolver<V> constant(V v) {
+  return [v = std::move(v)](InstanceContext&) { return v; };
+}
+bool parseFloats(const nlohmann::json& j, LoadContext& ctx, float* out, size_t min, size_t max, const char* what);
+}  // namespace detail
+
+template <class V, class = void>
+struct Codec;  // no codec: a field of this type cannot be declared
+
+template <>
+struct Codec<bool> {
+  static std::string name() { return "a boolean"; }
+  static std::optional<Resolver<bool>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) {
+      ctx.error("expected a boolean, got " + detail::jsonTypeName(j));
+      return std::nullopt;
+    }
+    return detail::constant(j.get<bool>());
+  }
+};
+
+template <>
+struct Codec<int> {
+  static std::string name() { return "an integer"; }
+  static std::optional<Resolver<int>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+      auto v = j.get<int64_t>();
+      if (v >= INT32_MIN && v <= INT32_MAX) return detail::constant(int(v));
+      ctx.error("integer out of the 32-bit range");
+      return std::nullopt;
+    }
+    if (j.is_number_unsigned() || j.is_number_float()) {
+      ctx.error("expected an integer, got " + j.dump());
+      return std::nullopt;
+    }
+    ctx.error("expected an integer, got " + detail::jsonTypeName(j));
+    return std::nullopt;
+  }
+};
+
+template <>
+struct Codec<float> {
+  static std::string name() { return "a number"; }
+  static std::optional<Resolver<float>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number()) {
+      ctx.error("expected a number, got " + detail::jsonTypeName(j));
+      return std::nullopt;
+    }
+    return detail::constant(j.get<float>());
+  }
+};
+
+template <>
+struct Codec<std::string> {
+  static std::string name() { return "a text"; }
+  static std::optional<Resolver<std::string>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_string()) {
+      ctx.error("expected a text, got " + detail::jsonTypeName(j));
+      return std::nullopt;
+    }
+    return detail::constant(j.get<std::string>());
+  }
+};
+
+template <>
+struct Codec<Vec2> {
+  static std::string name() { return "a 2D vector [x, y]"; }
+  static std::optional<Resolver<Vec2>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    float f[2] = {0, 0};
+    if (!detail::parseFloats(j, ctx, f, 2, 2, "a 2D vector [x, y]")) return std::nullopt;
+    return detail::constant(Vec2{f[0], f[1]});
+  }
+};
+
+template <>
+struct Codec<Vec3> {
+  static std::string name() { return "a vector [x, y, z]"; }
+  static std::optional<Resolver<Vec3>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    float f[3] = {0, 0, 0};
+    if (!detail::parseFloats(j, ctx, f, 2, 3, "a vector [x, y] or [x, y, z]")) return std::nullopt;
+    return detail::constant(Vec3{f[0], f[1], f[2]});
+  }
+};
+
+template <>
+struct Codec<Color> {
+  static std::string name() { return "a colour"; }
+  static std::optional<Resolver<Color>> parse(const nlohmann::json& j, LoadContext& ctx);
+};
+
+/// Enums: their integer value, or a name from EnumNames<E>.
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static std::string name() { return "an enum value"; }
+  static std::optional<Resolver<E>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) return detail::constant(E(j.get<int>()));
+    if (j.is_string()) {
+      const auto& names = EnumNames<E>::names;
+      for (size_t i = 0; i < names.size(); ++i)
+        if (j.get<std::string>() == names[i]) return detail::constant(E(i));
+      ctx.error("unknown enum value '" + j.get<std::string>() + "'");
+      return std::nullopt;
+    }
+    ctx.error("expected an enum name or number, got " + detail::jsonTypeName(j));
+    return std::nullopt;
+  }
+};
+
+template <class V>
+struct Codec<std::vector<V>> {
+  static std::string name() { return "a list"; }
+  static std::optional<Resolver<std::vector<V>>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) {
+      ctx.error("expected a list, got " + detail::jsonTypeName(j));
+      return std::nullopt;
+    }
+    std::vector<Resolver<V>> items;
+    std::string base = ctx.pointer;
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      ctx.pointer = base + "/" + std::to_string(i);
+      auto r = Codec<V>::parse(j[i], ctx);
+      if (r) items.push_back(std::move(*r));
+      else ok = false;
+    }
+    ctx.pointer = base;
+    if (!ok) return std::nullopt;
+    return Resolver<std::vector<V>>([items = std::move(items)](InstanceContext& ic) {
+      std::vector<V> out;
+      out.reserve(items.size());
+      for (auto& r : items) out.push_back(r(ic));
+      return out;
+    });
+  }
+};
+
+template <class V, size_t N>
+struct Codec<std::array<V, N>> {
+  static std::string name() { return "a list of " + std::to_string(N); }
+  static std::optional<Resolver<std::array<V, N>>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array() || j.size() > N) {
+      ctx.error("expected a list of at most " + std::to_string(N) + ", got " + detail::jsonTypeName(j));
+      return std::nullopt;
+    }
+    auto list = Codec<std::vector<V>>::parse(j, ctx);
+    if (!list) return std::nullopt;
+    return Resolver<std::array<V, N>>([r = std::move(*list)](InstanceContext& ic) {
+      std::array<V, N> out{};
+      auto v = r(ic);
+      for (size_t i = 0; i < v.size(); ++i) out[i] = std::move(v[i]);
+      return out;
+    });
+  }
+};
+
+namespace detail {
+/// Reads {"ref": "id"} (or null); checks the id exists in the file.
+std::optional<std::optional<std::string>> parseRef(const nlohmann::json& j, LoadContext& ctx);
+void warnMissingComponent(const InstanceContext& ic, const std::string& id, const char* type);
+}  // namespace detail
+
+/// A reference to an object of the same file: {"ref": "id"}.
+template <>
+struct Codec<Handle<SceneObject>> {
+  static std::string name() { return "an object reference"; }
+  static std::optional<Resolver<Handle<SceneObject>>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    auto id = detail::parseRef(j, ctx);
+    if (!id) return std::nullopt;
+    if (!*id) return detail::constant(Handle<SceneObject>{});
+    return Resolver<Handle<SceneObject>>([id = **id](InstanceContext& ic) { return Handle<SceneObject>(ic.object(id)); });
+  }
+};
+
+/// A reference to a component: {"ref": "id"} names the object; its first T is taken.
+template <class T>
+struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static std::string name() { return "a component reference"; }
+  static std::optional<Resolver<Handle<T>>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    auto id = detail::parseRef(j, ctx);
+    if (!id) return std::nullopt;
+    if (!*id) return detail::constant(Handle<T>{});
+    return Resolver<Handle<T>>([id = **id](InstanceContext& ic) {
+      SceneObject* o = ic.object(id);
+      T* c = o ? o->template getComponent<T>() : nullptr;
+      if (o && !c) detail::warnMissingComponent(ic, id, typeid(T).name());
+      return Handle<T>(c);
+    });
+  }
+};
+
+/// How an asset type is loaded by path; specialise, or give the asset a static loadAsset.
+template <class A>
+struct AssetTraits {
+  static std::shared_ptr<A> load(Resources& r, const std::string& path, std::string& error) {
+    return A::loadAsset(r, path, error);
+  }
+};
+
+std::shared_ptr<void> loadAssetCached(Resources& r, std::type_index type, const std::string& path,
+                                      const std::function<std::shared_ptr<void>(std::string&)>& load,
+                                      std::string& error);
+
+/// Assets by resource path: "Slicing/House/Blue 1". Loaded once at parse time.
+template <class A>
+struct Codec<std::shared_ptr<A>> {
+  static std::string name() { return "an asset path"; }
+  static std::optional<Resolver<std::shared_ptr<A>>> parse(const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) return detail::constant(std::shared_ptr<A>{});
+    if (!j.is_string()) {
+      ctx.error("expected an asset path, got " + detail::jsonTypeName(j));
+      return std::nullopt;
+    }
+    std::string path = j.get<std::string>(), err;
+    auto asset = std::static_pointer_cast<A>(loadAssetCached(
+        *ctx.resources, typeid(A), path,
+        [&](std::string& e) { return std::static_pointer_cast<void>(AssetTraits<A>::load(*ctx.resources, path, e)); },
+        err));
+    if (!asset) {
+      ctx.error(err.empty() ? "cannot load asset '" + path + "'" : err);
+      return std::nullopt;
+    }
+    return detail::constant(std::move(asset));
+  }
+};
+
+}  // namespace fp

@@ -1,0 +1,176 @@
+#pragma once
+// The engine: owns the scenes and their objects, the clocks, the systems and the scheduler, and
+// runs the frame. One engine is current at a time (Engine::current()); tests make their own.
+//
+// The frame, in order:
+//   input -> start pending components -> fixed steps (fixedUpdate, then physics + contacts)
+//   -> update -> delayed calls and sequences -> tweens -> lateUpdate -> layout
+//   -> deletions -> scene change -> durable writes -> drawing
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/System.h"
+#include "platform/core/Task.h"
+#include "platform/core/Time.h"
+
+namespace fp {
+
+class Component;
+class SceneManager;
+class Resources;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this process; set by the constructor, cleared by the destructor.
+  [[nodiscard]] static Engine& current();
+  [[nodiscard]] static bool hasCurrent();
+
+  // Objects.
+  /// Creates an active, empty object, a root of the active scene or a child of `parent`.
+  SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+  /// Destroys at the end of the frame; the handles to it read as empty from then on.
+  void destroy(SceneObject* o);
+  void destroy(Component* c);
+  /// Destroys now, with onDisable/onDestroy; never call this while the tree is being walked.
+  void destroyImmediate(SceneObject* o);
+  /// Moves a root object (with its subtree) out of the active scene so scene loads keep it.
+  void dontDestroyOnLoad(SceneObject* o);
+
+  // Look-ups over the active scene and the objects that survive loads; active objects only.
+  [[nodiscard]] SceneObject* findObject(std::string_view name) const;
+  [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+  [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  [[nodiscard]] T* findObjectOfType() const {
+    T* found = nullptr;
+    forEachRoot([&](SceneObject& r) {
+      if (!found) found = r.getComponentInChildren<T>();
+    });
+    return found;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    forEachRoot([&](SceneObject& r) {
+      auto v = r.getComponentsInChildren<T>();
+      out.insert(out.end(), v.begin(), v.end());
+    });
+    return out;
+  }
+  void forEachRoot(const std::function<void(SceneObject&)>& fn) const;
+
+  // Scenes.
+  [[nodiscard]] Scene& activeScene() { return *active_; }
+  [[nodiscard]] Scene& persistentScene() { return *persistent_; }
+  /// Replaces the active scene now (used by the scene manager between frames).
+  Scene& replaceActiveScene(std::string name, int buildIndex);
+  [[nodiscard]] SceneManager& scenes() { return *sceneManager_; }
+  [[nodiscard]] Resources& resources() { return *resources_; }
+
+  // Time.
+  [[nodiscard]] const Time& time() const { return time_; }
+  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
+  [[nodiscard]] Random& random() { return random_; }
+
+  /// Runs one frame that lasted `unscaledDt` real seconds.
+  void runFrame(float unscaledDt);
+  /// Runs `n` frames of `dt` each (the headless loop).
+  void runFrames(int n, float dt = 1.0f / 60.0f);
+  /// Runs frames of `dt` until `seconds` of unscaled time have passed.
+  void runSeconds(double seconds, float dt = 1.0f / 60.0f);
+  [[nodiscard]] bool inFrame() const { return inFrame_; }
+
+  // Systems.
+  template <class T>
+  T* addSystem(std::unique_ptr<T> s) {
+    T* raw = s.get();
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  template <class T>
+  [[nodiscard]] T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Scheduling (used through Component).
+  void invoke(Component* owner, float delay, std::function<void()> fn);
+  void cancelInvokes(Component* owner);
+  void startCoroutine(Component* owner, Task task);
+  void stopCoroutines(const Component* owner);
+  void stopCoroutines(const SceneObject* owner);
+  [[nodiscard]] size_t pendingInvokes() const { return invokes_.size(); }
+  [[nodiscard]] size_t runningCoroutines() const { return coroutines_.size(); }
+
+  // Lifecycle plumbing (used by SceneObject, Component and the scene loader).
+  void wake(Component* c);               ///< awake (once), then onEnable if enabled and active.
+  void enableComponent(Component* c);    ///< onEnable if not yet enabled.
+  void disableComponent(Component* c);   ///< onDisable if enabled.
+  void wakeTree(SceneObject* root);      ///< wake every component of an active subtree, in order.
+  void notifySceneLoaded();              ///< Tells the systems a new scene is awake.
+
+ private:
+  struct Invoke {
+    Handle<Component> owner;
+    double due;
+    long createdFrame;
+    uint64_t order;
+    std::function<void()> fn;
+  };
+  struct Coroutine {
+    Handle<Component> owner;
+    Handle<SceneObject> object;
+    Task::Handle handle;
+  };
+
+  void startPending();
+  void fixedSteps();
+  void runPhase(uint8_t hook);
+  void runInvokes();
+  void runCoroutines();
+  [[nodiscard]] bool waitIsOver(const WaitCondition& w) const;
+  void resumeAt(size_t index);
+  void cancel(Coroutine& c);
+  void flushDestroyed();
+  void destroyNow(SceneObject* o);
+  void destroyComponentNow(Component* c);
+  void forget(Component* c);
+
+  Time time_;
+  Random random_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<SceneManager> sceneManager_;
+  std::unique_ptr<Resources> resources_;
+  std::vector<std::unique_ptr<System>> systems_;
+
+  std::vector<Component*> live_;     // woken components in creation order; null = forgotten
+  std::vector<Component*> pendingStart_;
+  std::vector<Handle<SceneObject>> destroyObjects_;
+  std::vector<Handle<Component>> destroyComponents_;
+  std::vector<Invoke> invokes_;
+  std::vector<Coroutine> coroutines_;
+  uint64_t invokeOrder_ = 0;
+  bool inFrame_ = false;
+  bool tearingDown_ = false;
+};
+
+/// The current engine's clocks.
+[[nodiscard]] inline const Time& time() { return Engine::current().time(); }
+
+}  // namespace fp

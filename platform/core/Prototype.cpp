@@ -1,0 +1,288 @@
+#include "platform/core/Prototype.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace fp {
+namespace {
+
+using nlohmann::json;
+
+// Keeps ctx.pointer at the value being read, restored on scope exit.
+struct PointerScope {
+  LoadContext& ctx;
+  std::string saved;
+  PointerScope(LoadContext& c, const std::string& key) : ctx(c), saved(c.pointer) { ctx.pointer += "/" + key; }
+  ~PointerScope() { ctx.pointer = saved; }
+};
+
+void collectIds(const json& obj, LoadContext& ctx) {
+  if (!obj.is_object()) return;
+  if (auto it = obj.find("id"); it != obj.end() && it->is_string()) {
+    if (!ctx.ids.insert(it->get<std::string>()).second) {
+      PointerScope p(ctx, "id");
+      ctx.error("the id '" + it->get<std::string>() + "' is used twice");
+    }
+  }
+  if (auto it = obj.find("children"); it != obj.end() && it->is_array())
+    for (auto& c : *it) collectIds(c, ctx);
+}
+
+void parseComponent(const json& j, LoadContext& ctx, ProtoObject& out) {
+  if (!j.is_object()) {
+    ctx.error("a component is an object with a \"type\", got " + detail::jsonTypeName(j));
+    return;
+  }
+  auto t = j.find("type");
+  if (t == j.end() || !t->is_string()) {
+    ctx.error("a component needs a \"type\" text");
+    return;
+  }
+  const ComponentType* type = ComponentRegistry::get().find(t->get<std::string>());
+  if (!type) {
+    PointerScope p(ctx, "type");
+    ctx.error("unknown component '" + t->get<std::string>() + "'");
+    return;
+  }
+  ProtoComponent pc;
+  pc.type = type;
+  for (auto& [key, value] : j.items()) {
+    if (key == "type") continue;
+    PointerScope p(ctx, key);
+    if (key == "enabled") {
+      if (value.is_boolean()) pc.enabled = value.get<bool>();
+      else ctx.error("\"enabled\" expects a boolean, got " + detail::jsonTypeName(value));
+      continue;
+    }
+    const FieldInfo* f = type->field(key);
+    if (!f) {
+      ctx.error("unknown field '" + key + "' of component '" + type->name + "'");
+      continue;
+    }
+    size_t before = ctx.errors.size();
+    auto apply = f->compile(value, ctx);
+    if (apply) {
+      pc.fields.push_back(std::move(*apply));
+    } else if (ctx.errors.size() > before) {
+      ctx.errors.back() += " (field '" + key + "' of '" + type->name + "')";
+    }
+  }
+  out.components.push_back(std::move(pc));
+}
+
+bool parseObject(const json& j, LoadContext& ctx, ProtoObject& out) {
+  if (!j.is_object()) {
+    ctx.error("an object entry must be a JSON object, got " + detail::jsonTypeName(j));
+    return false;
+  }
+  static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation",
+                                "scale", "components", "children", "template"};
+  for (auto& [key, value] : j.items()) {
+    PointerScope p(ctx, key);
+    bool known = false;
+    for (const char* k : kKeys) known |= key == k;
+    if (!known) {
+      ctx.error("unknown key '" + key + "' (an object has id, name, tag, layer, active, position, rotation, scale, components, children, template)");
+      continue;
+    }
+    auto expect = [&](bool ok, const char* what) {
+      if (!ok) ctx.error("\"" + key + "\" expects " + what + ", got " + detail::jsonTypeName(value));
+      return ok;
+    };
+    if (key == "id") {
+      if (expect(value.is_string(), "a text")) out.id = value.get<std::string>();
+    } else if (key == "name") {
+      if (expect(value.is_string(), "a text")) out.name = value.get<std::string>(), out.overrides.name = true;
+    } else if (key == "tag") {
+      if (expect(value.is_string(), "a text")) out.tag = value.get<std::string>(), out.overrides.tag = true;
+    } else if (key == "layer") {
+      if (expect(value.is_number_integer(), "an integer")) out.layer = value.get<int>(), out.overrides.layer = true;
+    } else if (key == "active") {
+      if (expect(value.is_boolean(), "a boolean")) out.active = value.get<bool>(), out.overrides.active = true;
+    } else if (key == "rotation") {
+      if (expect(value.is_number(), "a number")) out.rotation = value.get<float>(), out.overrides.rotation = true;
+    } else if (key == "position" || key == "scale") {
+      float f[3] = {0, 0, key == "scale" ? 1.0f : 0.0f};
+      if (detail::parseFloats(value, ctx, f, 2, 3, "[x, y] or [x, y, z]")) {
+        (key == "position" ? out.position : out.scale) = Vec3{f[0], f[1], f[2]};
+        (key == "position" ? out.overrides.position : out.overrides.scale) = true;
+      }
+    } else if (key == "components") {
+      if (!expect(value.is_array(), "a list")) continue;
+      for (size_t i = 0; i < value.size(); ++i) {
+        PointerScope pi(ctx, std::to_string(i));
+        parseComponent(value[i], ctx, out);
+      }
+    } else if (key == "children") {
+      if (!expect(value.is_array(), "a list")) continue;
+      for (size_t i = 0; i < value.size(); ++i) {
+        PointerScope pi(ctx, std::to_string(i));
+        ProtoObject child;
+        if (parseObject(value[i], ctx, child)) out.children.push_back(std::move(child));
+      }
+    } else if (key == "template") {
+      if (!expect(value.is_string(), "a resource path")) continue;
+      out.nested = ctx.resources->loadTemplate(value.get<std::string>());
+      if (!out.nested) ctx.error("no usable template '" + value.get<std::string>() + "'");
+    }
+  }
+  if (!out.overrides.name && !out.nested) out.name = "Object";
+  return true;
+}
+
+void applyTransform(SceneObject& o, const ProtoObject& p, bool onlyOverrides) {
+  Transform& t = o.transform();
+  if (!onlyOverrides || p.overrides.position) t.setLocalPosition(p.position);
+  if (!onlyOverrides || p.overrides.rotation) t.setLocalRotation(p.rotation);
+  if (!onlyOverrides || p.overrides.scale) t.setLocalScale(p.scale);
+}
+
+struct Builder {
+  Engine& engine;
+  InstanceContext ic;
+  std::vector<std::pair<Component*, const ProtoComponent*>> pending;
+
+  SceneObject* build(const ProtoObject& p, SceneObject* parent) {
+    SceneObject* o = nullptr;
+    if (p.nested) {
+      o = p.nested->instantiate(engine, parent);
+      if (!o) return nullptr;
+      if (p.overrides.name) o->setName(p.name);
+      if (p.overrides.tag) o->setTag(p.tag);
+      if (p.overrides.layer) o->setLayer(p.layer);
+      applyTransform(*o, p, true);
+      if (p.overrides.active) o->setActive(p.active);
+    } else {
+      o = engine.createObject(p.name, parent);
+      o->setTag(p.tag);
+      o->setLayer(p.layer);
+      applyTransform(*o, p, false);
+      // Inactive before any component exists, so nothing wakes until it is activated.
+      if (!p.active) o->setActive(false);
+      for (auto& pc : p.components) {
+        std::unique_ptr<Component> c = pc.type->create();
+        Component* raw = o->attach(std::move(c), false);
+        raw->setEnabledSilently(pc.enabled);
+        raw->setType(pc.type);
+        pending.emplace_back(raw, &pc);
+      }
+    }
+    if (!p.id.empty()) ic.objects[p.id] = o;
+    for (auto& child : p.children) build(child, o);
+    return o;
+  }
+  void applyFields() {
+    for (auto& [c, pc] : pending)
+      for (auto& f : pc->fields) f(*c, ic);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Prototype> Prototype::parse(const json& j, const std::string& file, Resources& resources,
+                                            std::vector<std::string>& errors) {
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.resources = &resources;
+  auto proto = std::make_shared<Prototype>();
+  proto->file_ = file;
+  if (!j.is_object() || (!j.contains("objects") && !j.contains("object"))) {
+    ctx.error("a scene file holds {\"objects\": [...]} and a template {\"object\": {...}}");
+    errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+    return nullptr;
+  }
+  for (auto& [key, value] : j.items())
+    if (key != "objects" && key != "object") {
+      PointerScope p(ctx, key);
+      ctx.error("unknown key '" + key + "' at the top of the file");
+    }
+  if (auto it = j.find("object"); it != j.end()) {
+    collectIds(*it, ctx);
+    PointerScope p(ctx, "object");
+    ProtoObject root;
+    if (parseObject(*it, ctx, root)) proto->roots_.push_back(std::move(root));
+  }
+  if (auto it = j.find("objects"); it != j.end()) {
+    PointerScope p(ctx, "objects");
+    if (!it->is_array()) {
+      ctx.error("\"objects\" expects a list, got " + detail::jsonTypeName(*it));
+    } else {
+      for (auto& o : *it) collectIds(o, ctx);
+      for (size_t i = 0; i < it->size(); ++i) {
+        PointerScope pi(ctx, std::to_string(i));
+        ProtoObject root;
+        if (parseObject((*it)[i], ctx, root)) proto->roots_.push_back(std::move(root));
+      }
+    }
+  }
+  errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+  return proto;
+}
+
+std::shared_ptr<Prototype> Prototype::parseText(const std::string& text, const std::string& file,
+                                                Resources& resources, std::vector<std::string>& errors) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // Turn the byte offset into a line and column a person can find.
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') ++line, col = 1;
+      else ++col;
+    }
+    std::string what = e.what();
+    if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
+    errors.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + what);
+    return nullptr;
+  }
+  return parse(j, file, resources, errors);
+}
+
+std::shared_ptr<Prototype> Prototype::loadAsset(Resources& r, const std::string& path, std::string& error) {
+  auto p = r.loadTemplate(path);
+  if (!p) error = "no usable template '" + path + "'";
+  return p;
+}
+
+SceneObject* Prototype::instantiate(Engine& engine, SceneObject* parent) const {
+  if (roots_.size() != 1) {
+    log::error(file_ + ": a template has exactly one root object, this one has " + std::to_string(roots_.size()));
+    return nullptr;
+  }
+  Builder b{engine, {}, {}};
+  b.ic.file = file_;
+  SceneObject* root = b.build(roots_[0], parent);
+  b.applyFields();
+  if (root) engine.wakeTree(root);
+  return root;
+}
+
+std::vector<SceneObject*> Prototype::instantiateAll(Engine& engine) const {
+  Builder b{engine, {}, {}};
+  b.ic.file = file_;
+  std::vector<SceneObject*> made;
+  for (auto& r : roots_)
+    if (SceneObject* o = b.build(r, nullptr)) made.push_back(o);
+  b.applyFields();
+  std::vector<Handle<SceneObject>> handles(made.begin(), made.end());
+  for (auto& h : handles)
+    if (SceneObject* o = h.get()) engine.wakeTree(o);
+  return made;
+}
+
+size_t Prototype::objectCount() const {
+  size_t n = 0;
+  std::function<void(const ProtoObject&)> count = [&](const ProtoObject& p) {
+    ++n;
+    for (auto& c : p.children) count(c);
+  };
+  for (auto& r : roots_) count(r);
+  return n;
+}
+
+}  // namespace fp

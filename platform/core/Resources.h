@@ -1,0 +1,41 @@
+#pragma once
+// Authored content by resource path. Paths look like "Prefebs/Levels/1" or "Slicing/House/Blue 1";
+// each asset type adds its extension. Everything loaded is cached for the run.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+namespace fp {
+
+class Prototype;
+
+class Resources {
+ public:
+  Resources();
+
+  /// The content folder, holding resources/ and scenes/. Defaults to the source tree's.
+  void setContentRoot(std::filesystem::path root) { root_ = std::move(root); }
+  [[nodiscard]] const std::filesystem::path& contentRoot() const { return root_; }
+  /// The file for a resource path with the given extension (".json", ".svg", ".wav").
+  [[nodiscard]] std::filesystem::path resolve(const std::string& path, const std::string& extension) const;
+  /// The file of a scene by name: scenes/<name>.json.
+  [[nodiscard]] std::filesystem::path sceneFile(const std::string& name) const;
+
+  /// A template by resource path, parsed once; null (with a logged error) when missing or unusable.
+  std::shared_ptr<Prototype> loadTemplate(const std::string& path);
+  /// Reads and parses a JSON file; logs every error. Null when the file is missing or malformed.
+  std::shared_ptr<Prototype> loadFile(const std::filesystem::path& file, const std::string& shownName);
+
+  /// Shared cache used by every asset type.
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& cache() { return cache_; }
+  void clearCache() { cache_.clear(); }
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace fp

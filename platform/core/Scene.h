@@ -1,0 +1,33 @@
+#pragma once
+// A scene: the root objects it owns, its name and build index.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fp {
+
+class SceneObject;
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] int buildIndex() const { return buildIndex_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  void adopt(std::unique_ptr<SceneObject> o);
+  std::unique_ptr<SceneObject> release(SceneObject* o);
+
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+};
+
+}  // namespace fp

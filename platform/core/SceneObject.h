@@ -1,0 +1,127 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform, components and owned children.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
+
+namespace fp {
+
+class Component;
+class Scene;
+class Engine;
+
+class SceneObject : public Live {
+ public:
+  ~SceneObject() override;
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  [[nodiscard]] const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  [[nodiscard]] bool compareTag(std::string_view t) const { return tag_ == t; }
+  [[nodiscard]] int layer() const { return layer_; }
+  void setLayer(int l) { layer_ = l; }
+
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  [[nodiscard]] bool activeInHierarchy() const;
+  /// Activates or deactivates; components get onEnable/onDisable, sequences of a deactivated object end.
+  void setActive(bool active);
+
+  [[nodiscard]] Transform& transform() { return transform_; }
+  [[nodiscard]] const Transform& transform() const { return transform_; }
+
+  [[nodiscard]] SceneObject* parent() const { return parent_; }
+  [[nodiscard]] size_t childCount() const { return children_.size(); }
+  [[nodiscard]] SceneObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  [[nodiscard]] int siblingIndex() const;
+  /// The descendant at a "/"-separated path of child names, or null.
+  [[nodiscard]] SceneObject* find(std::string_view path) const;
+  /// Moves under another parent (null: a root of this object's scene), keeping world placement if asked.
+  void setParent(SceneObject* parent, bool keepWorldPlacement = true);
+  [[nodiscard]] bool isDescendantOf(const SceneObject* ancestor) const;
+
+  [[nodiscard]] Scene* scene() const { return scene_; }
+  [[nodiscard]] bool pendingDestroy() const { return pendingDestroy_; }
+
+  /// Adds a component of type T; it is woken at once if the object is active in the hierarchy.
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  /// Adds an already constructed component (used by the scene loader).
+  Component* attach(std::unique_ptr<Component> c, bool wake = true);
+
+  template <class T>
+  [[nodiscard]] T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// First T on this object or a descendant, depth first; inactive descendants only if asked.
+  template <class T>
+  [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    collect<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  [[nodiscard]] T* getComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  SceneObject(Engine& engine, std::string name);
+
+  template <class T>
+  void collect(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->collect<T>(out, includeInactive);
+  }
+  void propagateActive(bool wasActive);
+  void setSceneRecursive(Scene* s);
+  std::unique_ptr<SceneObject> detach();
+
+  Engine& engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+  Transform transform_{*this};
+  SceneObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+}  // namespace fp
