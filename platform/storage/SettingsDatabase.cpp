@@ -1,0 +1,287 @@
+#include "platform/storage/SettingsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <set>
+
+namespace fp {
+namespace {
+
+// Bumped when the table changes shape; a file with a larger number was written by a newer build.
+constexpr int kSchemaVersion = 1;
+// Another process holding the write lock (the game started twice) is waited for this long.
+constexpr int kBusyTimeoutMs = 250;
+
+using Status = SettingsDatabase::Status;
+
+// Content faults mean the file must be set aside; anything else is about the path or the system.
+Status classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT: return Status::Damaged;
+    default: return Status::Unavailable;
+  }
+}
+
+struct Failure {
+  Status status;
+  std::string reason;
+};
+
+// One log line per event: SQLite's multi-line reports are folded onto one line.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+std::string describe(sqlite3* db, int rc) {
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  msg = oneLine(msg + " (code " + std::to_string(rc) + ")");
+  return (rc & 0xff) == SQLITE_CORRUPT ? "corrupt: " + msg : msg;
+}
+
+// Runs a statement to completion; each result row's first column goes to onRow.
+template <class OnRow>
+int run(sqlite3* db, const char* sql, OnRow&& onRow) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    onRow(text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(st, 0)))
+               : std::string());
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+int run(sqlite3* db, const char* sql) {
+  return run(db, sql, [](const std::string&) {});
+}
+
+// The file must hold our one table, exactly (key, value), or nothing at all yet.
+std::optional<Failure> checkSchema(sqlite3* db) {
+  std::set<std::string> tables;
+  int rc = run(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+               [&](const std::string& name) { tables.insert(name); });
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  std::string version;
+  rc = run(db, "PRAGMA user_version", [&](const std::string& v) { version = v; });
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  if (std::atoi(version.c_str()) > kSchemaVersion)
+    return Failure{Status::Damaged, "written by a newer format (version " + version + ")"};
+  if (tables.empty()) return std::nullopt;
+  if (!tables.contains("settings")) {
+    std::string names;
+    for (auto& t : tables) names += (names.empty() ? "" : ", ") + t;
+    return Failure{Status::Damaged, "unexpected schema: tables " + names + " but no settings table"};
+  }
+  std::vector<std::string> columns;
+  rc = run(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid",
+           [&](const std::string& c) { columns.push_back(c); });
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  if (columns != std::vector<std::string>{"key", "value"}) {
+    std::string names;
+    for (auto& c : columns) names += (names.empty() ? "" : ", ") + c;
+    return Failure{Status::Damaged, "unexpected schema: settings has columns (" + names + ")"};
+  }
+  return std::nullopt;
+}
+
+std::optional<Failure> checkIntegrity(sqlite3* db) {
+  std::string report;
+  int rc = run(db, "PRAGMA quick_check(3)", [&](const std::string& line) {
+    std::string text = line;
+    if (text.starts_with("*** in database main ***")) text.erase(0, 24);
+    while (!text.empty() && (text[0] == '\n' || text[0] == ' ')) text.erase(0, 1);
+    report += (report.empty() ? "" : "; ") + text;
+  });
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  if (report != "ok") return Failure{Status::Damaged, "corrupt: quick_check found " + oneLine(report)};
+  return std::nullopt;
+}
+
+std::optional<Failure> configure(sqlite3* db, SettingsDurability durability) {
+  std::string mode;
+  int rc = run(db, "PRAGMA journal_mode = WAL", [&](const std::string& m) { mode = m; });
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  // Without WAL (a file system lacking shared memory) the rollback journal is only safe fully synced.
+  const bool full = durability == SettingsDurability::PowerLoss || mode != "wal";
+  rc = run(db, full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+  if (rc == SQLITE_OK) rc = run(db, "PRAGMA journal_size_limit = 1048576");
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  return std::nullopt;
+}
+
+std::optional<Failure> createTable(sqlite3* db) {
+  const std::string sql =
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+      "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+      "COMMIT;";
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Failure f{classify(rc), describe(db, rc)};
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return f;
+  }
+  return std::nullopt;
+}
+
+SettingValue readValue(sqlite3_stmt* st, int col) {
+  switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER: {
+      sqlite3_int64 v = sqlite3_column_int64(st, col);
+      return int(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
+    }
+    case SQLITE_FLOAT: return float(sqlite3_column_double(st, col));
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+      return std::string(p ? p : "", size_t(sqlite3_column_bytes(st, col)));
+    }
+    default: return 0;  // NULL: only a NaN float is ever stored that way.
+  }
+}
+
+std::optional<Failure> loadRows(sqlite3* db, std::vector<std::pair<std::string, SettingValue>>& rows) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
+    rows.emplace_back(std::string(k ? k : "", size_t(sqlite3_column_bytes(st, 0))), readValue(st, 1));
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return Failure{classify(rc), describe(db, rc)};
+  return std::nullopt;
+}
+
+// Read by hand before SQLite opens the file: SQLite, meeting junk next to a -wal or -shm, may
+// reset those companions, and they are part of what gets set aside.
+std::optional<std::string> checkHeader(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;  // absent, or unreadable: SQLite's own error says which
+  char header[16] = {};
+  in.read(header, sizeof header);
+  const auto got = in.gcount();
+  if (got == 0) return std::nullopt;  // an empty file is a new database
+  if (got < std::streamsize(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    return "not a database: the file does not start with a SQLite header";
+  return std::nullopt;
+}
+
+}  // namespace
+
+SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path& file,
+                                                    SettingsDurability durability) {
+  OpenResult result;
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    result.reason = "the path is a directory";
+    return result;
+  }
+  if (auto bad = checkHeader(file)) {
+    result.status = Status::Damaged;
+    result.reason = *bad;
+    return result;
+  }
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw));
+  if (rc != SQLITE_OK) {
+    result.status = classify(rc);
+    result.reason = describe(raw, rc);
+    return result;
+  }
+  // Until the file passes its checks, closing must not checkpoint a WAL into it or delete the WAL:
+  // a damaged set is kept as found.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+
+  std::optional<Failure> failure = checkSchema(raw);
+  if (!failure) failure = checkIntegrity(raw);
+  if (!failure && sqlite3_db_readonly(raw, "main") == 1)
+    failure = Failure{Status::Unavailable, "the file is read-only"};
+  if (!failure) failure = configure(raw, durability);
+  if (!failure) failure = createTable(raw);
+  if (!failure && !db->prepareStatements()) failure = Failure{classify(sqlite3_errcode(raw)), db->lastError()};
+  if (!failure) failure = loadRows(raw, result.rows);
+  if (!failure) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (failure) {
+    result.status = failure->status;
+    result.reason = failure->reason;
+    result.rows.clear();
+    return result;
+  }
+  result.status = Status::Ok;
+  result.db = std::move(db);
+  return result;
+}
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::openInMemory() {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<SettingsDatabase> db(new SettingsDatabase(raw));
+  if (rc != SQLITE_OK || createTable(raw) || !db->prepareStatements()) return nullptr;
+  return db;
+}
+
+SettingsDatabase::~SettingsDatabase() {
+  for (sqlite3_stmt* st : {begin_, upsert_, commit_, rollback_}) sqlite3_finalize(st);
+  sqlite3_close(db_);  // the last connection checkpoints and removes the WAL
+}
+
+bool SettingsDatabase::prepareStatements() {
+  auto prep = [&](const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+  };
+  return prep("BEGIN IMMEDIATE", &begin_) &&
+         prep("INSERT INTO settings(key, value) VALUES(?1, ?2) "
+              "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+              &upsert_) &&
+         prep("COMMIT", &commit_) && prep("ROLLBACK", &rollback_);
+}
+
+namespace {
+bool stepOnce(sqlite3_stmt* st) {
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE;
+}
+}  // namespace
+
+bool SettingsDatabase::begin() { return stepOnce(begin_); }
+
+bool SettingsDatabase::put(std::string_view key, const SettingValue& value) {
+  sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+  if (auto* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(upsert_, 2, *i);
+  } else if (auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(upsert_, 2, double(*f));
+  } else {
+    auto& s = std::get<std::string>(value);
+    sqlite3_bind_text(upsert_, 2, s.data(), int(s.size()), SQLITE_STATIC);
+  }
+  bool ok = stepOnce(upsert_);
+  sqlite3_clear_bindings(upsert_);  // the bound texts are not ours to keep pointing at
+  return ok;
+}
+
+bool SettingsDatabase::commit() { return stepOnce(commit_); }
+
+void SettingsDatabase::rollback() {
+  if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+}
+
+std::string SettingsDatabase::lastError() const { return describe(db_, sqlite3_extended_errcode(db_)); }
+
+}  // namespace fp
