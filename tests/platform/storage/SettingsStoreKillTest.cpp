@@ -31,6 +31,9 @@ std::string slotKey(int slot) { return "k" + std::to_string(slot); }
     store->setString("note", "frame " + std::to_string(n));
     store->endFrame();
     if (write(reportFd, &n, sizeof n) != sizeof n) _exit(3);
+    // The rest of a game frame: without it nearly every kill lands inside a commit, and a store
+    // that acknowledged frames it had not yet committed would go unnoticed.
+    std::this_thread::sleep_for(std::chrono::microseconds(n % 7 * 50));
   }
 }
 
