@@ -317,7 +317,7 @@ void Engine::runPhase(uint8_t hook) {
 // ---- scheduling ---------------------------------------------------------------------------
 
 void Engine::invoke(Component* owner, float delay, std::function<void()> fn) {
-  invokes_.push_back({Handle<Component>(owner), time_.time + delay, time_.frameCount, invokeOrder_++, std::move(fn)});
+  invokes_.push_back({Handle<Component>(owner), time_.time + delay, currentFrame(), invokeOrder_++, std::move(fn)});
 }
 
 void Engine::cancelInvokes(Component* owner) {
@@ -425,6 +425,6 @@ void fp::WaitAwaiter::await_suspend(Task::Handle h) noexcept {
   w = condition;
   const Time& t = Engine::current().time();
   w.start = w.kind == WaitCondition::Kind::RealSeconds ? t.unscaledTime : t.time;
-  w.startFrame = t.frameCount;
+  w.startFrame = Engine::current().currentFrame();
   h.promise().waiting = true;
 }

@@ -93,6 +93,8 @@ class Engine {
   /// Runs frames of `dt` until `seconds` of unscaled time have passed.
   void runSeconds(double seconds, float dt = 1.0f / 60.0f);
   [[nodiscard]] bool inFrame() const { return inFrame_; }
+  /// The frame a wait or delay started now belongs to: between frames, the one just finished.
+  [[nodiscard]] long currentFrame() const { return inFrame_ ? time_.frameCount : time_.frameCount - 1; }
 
   // Systems.
   template <class T>
