@@ -13,7 +13,7 @@ namespace fp {
 /// Immutable RGBA image.
 class Texture {
  public:
-  /// From width*height*4 bytes in R, G, B, A order (straight alpha); null and *error on bad input.
+  /// From width*height*4 bytes in R, G, B, A order, rows top to bottom, straight alpha; null and *error on bad input.
   static std::shared_ptr<Texture> fromPixels(int width, int height, std::span<const std::uint8_t> rgba,
                                              std::string* error = nullptr);
   /// Decodes PNG or JPEG bytes (for example a download); null and *error if they do not decode.
