@@ -1,0 +1,81 @@
+#include "platform/render/PolylineMesh.h"
+
+#include <vector>
+
+#include "RenderTestSupport.h"
+
+namespace fp {
+namespace {
+
+using namespace render_test;
+
+struct PolylineCase {
+  const char* name;
+  std::vector<Vec2> points;
+  float startWidth, endWidth;
+  int capVertices;
+  std::vector<Probe> probes;  // colour kWhite means covered, kBlack means not
+};
+
+const PolylineCase kLines[] = {
+    {"width 20 covers half width 10 either side", {{50, 100}, {150, 100}}, 20, 20, 0,
+     {{100, 100, kWhite}, {100, 108, kWhite}, {100, 92, kWhite}, {100, 112, kBlack}, {100, 88, kBlack}}},
+    {"flat ends stop at the end points", {{50, 100}, {150, 100}}, 20, 20, 0,
+     {{52, 100, kWhite}, {47, 100, kBlack}, {148, 100, kWhite}, {153, 100, kBlack}}},
+    // Radius 10 caps: (42, 100) and (44, 106) are within 10 of the end point, (42, 108) is not.
+    {"round caps reach the radius and are round", {{50, 100}, {150, 100}}, 20, 20, 16,
+     {{42, 100, kWhite}, {44, 106, kWhite}, {37, 100, kBlack}, {42, 108, kBlack}, {158, 100, kWhite},
+      {156, 94, kWhite}, {163, 100, kBlack}, {158, 92, kBlack}}},
+    {"width runs from start to end", {{50, 100}, {150, 100}}, 30, 6, 0,
+     {{55, 112, kWhite}, {145, 112, kBlack}, {145, 101, kWhite}, {100, 108, kWhite}, {100, 111, kBlack}}},
+    {"end cap radius follows the end width", {{50, 100}, {150, 100}}, 30, 6, 12,
+     {{37, 100, kWhite}, {154, 100, kBlack}, {151, 100, kWhite}}},
+    {"right angle joins with a mitre", {{50, 50}, {150, 50}, {150, 150}}, 20, 20, 0,
+     {{100, 50, kWhite}, {150, 100, kWhite}, {157, 43, kWhite}, {100, 62, kBlack}, {138, 100, kBlack}}},
+    // The turn at (150, 100) is near a hairpin: a mitre would stick out far past the point.
+    {"sharp turn gets a round join", {{50, 100}, {150, 100}, {60, 120}}, 16, 16, 0,
+     {{156, 100, kWhite}, {163, 100, kBlack}, {175, 96, kBlack}}},
+};
+
+TEST(Polyline, CoversItsWidthCapsAndJoins) {
+  for (const PolylineCase& c : kLines) {
+    SCOPED_TRACE(c.name);
+    auto frame = blackFrame(200, 200);
+    frame->drawPolyline(c.points, c.startWidth, c.endWidth, kWhite, kWhite, c.capVertices);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(lit(*frame, p.x, p.y), p.color == kWhite) << "at " << p.x << "," << p.y;
+  }
+}
+
+TEST(Polyline, ColourRunsFromStartToEndAlongTheLength) {
+  auto frame = blackFrame(200, 200);
+  // Uneven segments: the colour follows distance, not point index.
+  const std::vector<Vec2> points{{20, 100}, {40, 100}, {180, 100}};
+  frame->drawPolyline(points, 12, 12, kRed, kBlue, 8);
+  EXPECT_TRUE(near(frame->readPixel(20, 100), kRed, 0.05f));
+  EXPECT_TRUE(near(frame->readPixel(180, 100), kBlue, 0.05f));
+  EXPECT_TRUE(near(frame->readPixel(100, 100), {0.5f, 0, 0.5f, 1}, 0.05f));
+  EXPECT_TRUE(near(frame->readPixel(40, 100), {0.875f, 0, 0.125f, 1}, 0.05f));
+}
+
+TEST(Polyline, TranslucentMitredLineBlendsEachPixelOnce) {
+  auto frame = blackFrame(200, 200);
+  const std::vector<Vec2> points{{30, 40}, {100, 60}, {170, 40}};
+  frame->drawPolyline(points, 20, 20, {1, 1, 1, 0.5f}, {1, 1, 1, 0.5f}, 0);
+  EXPECT_TRUE(near(frame->readPixel(100, 58), {0.5f, 0.5f, 0.5f, 1}, 0.03f));  // at the join
+  EXPECT_TRUE(near(frame->readPixel(60, 48), {0.5f, 0.5f, 0.5f, 1}, 0.03f));
+}
+
+TEST(PolylineMesh, DegenerateInputGivesNothing) {
+  const PolylineStyle style{4, 4, kWhite, kWhite, 8};
+  EXPECT_TRUE(buildPolylineMesh(std::vector<Vec2>{}, style).indices.empty());
+  EXPECT_TRUE(buildPolylineMesh(std::vector<Vec2>{{5, 5}}, style).indices.empty());
+  EXPECT_TRUE(buildPolylineMesh(std::vector<Vec2>{{5, 5}, {5, 5}, {5, 5}}, style).indices.empty());
+  // A repeated point in the middle must not create a NaN normal.
+  const Mesh mesh = buildPolylineMesh(std::vector<Vec2>{{0, 0}, {10, 0}, {10, 0}, {20, 0}}, style);
+  ASSERT_FALSE(mesh.indices.empty());
+  for (const MeshVertex& v : mesh.vertices) EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+}
+
+}  // namespace
+}  // namespace fp
