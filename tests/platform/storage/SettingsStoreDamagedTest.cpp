@@ -220,7 +220,9 @@ TEST(SettingsStoreDamaged, UnusablePathFallsBackToMemoryWithLoudError) {
     EXPECT_NE(log.lines()[0].text.find("Cannot use settings file '" + path.string() + "'"), std::string::npos)
         << log.lines()[0].text;
     EXPECT_NE(log.lines()[0].text.find("NOT be saved"), std::string::npos);
-    EXPECT_EQ(test::listDir(dir.path()), before);  // nothing renamed or created
+    // Not damage: nothing is set aside and what was there is still there (SQLite may add a -shm).
+    EXPECT_TRUE(damagedFiles(dir.path()).empty());
+    for (auto& name : before) EXPECT_TRUE(fs::exists(dir / name)) << name;
   }
 }
 
