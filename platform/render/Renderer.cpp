@@ -91,11 +91,45 @@ RasterSize Renderer::rasterSize(const Affine2D& toPixels, Vec2 size) {
   return {side(toPixels.scaleX() * size.x), side(toPixels.scaleY() * size.y)};
 }
 
+bool Renderer::drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot,
+                               SDL_Color color, const std::vector<Vec2>& poly) {
+  // SDL's software triangle path samples per pixel; unrotated quads go through the blitter instead.
+  if (std::fabs(toPixels.b) > 1e-6f || std::fabs(toPixels.c) > 1e-6f || poly.size() != 4) return false;
+  const Vec2 uvMin = poly[0], uvMax = poly[2];
+  const Vec2 p0 = toPixels.apply({(uvMin.x - pivot.x) * size.x, (uvMin.y - pivot.y) * size.y});
+  const Vec2 p1 = toPixels.apply({(uvMax.x - pivot.x) * size.x, (uvMax.y - pivot.y) * size.y});
+  const float left = std::round(std::min(p0.x, p1.x)), right = std::round(std::max(p0.x, p1.x));
+  const float bottom = std::round(std::min(p0.y, p1.y)), top = std::round(std::max(p0.y, p1.y));
+  const SDL_FRect dst{left, height_ - top, right - left, top - bottom};
+  if (dst.w <= 0 || dst.h <= 0) return true;
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const SDL_Rect src{static_cast<int>(std::lround(uvMin.x * tw)), static_cast<int>(std::lround((1 - uvMax.y) * th)),
+                     static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)),
+                     static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
+  if (src.w <= 0 || src.h <= 0) return true;
+  const int flip = (toPixels.a * size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toPixels.d * size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
 void Renderer::drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
                               const FillSpec& fill) {
   const std::vector<Vec2> poly = fillPolygon(fill);
   if (poly.size() < 3) return;
   const SDL_Color c = render_detail::toSdlColor(color);
+  const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
+                           fill.method == FillMethod::Vertical;
+  if (rectangular && drawAxisAligned(texture, toPixels, size, pivot, c, poly)) return;
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(poly.size());
   for (Vec2 uv : poly) {

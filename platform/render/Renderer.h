@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Affine2D.h"
@@ -17,7 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Vertex;
+struct SDL_Color;
 
 namespace fp {
 
@@ -84,6 +85,8 @@ class Renderer {
            std::unique_ptr<WindowPresenter> presenter);
   void drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
                       const FillSpec& fill);
+  bool drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color,
+                       const std::vector<Vec2>& poly);
   [[nodiscard]] SDL_Texture* spriteTexture(const Sprite& sprite, RasterSize pixels);
   [[nodiscard]] SDL_Texture* textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
                                          HAlign align);
