@@ -1,0 +1,43 @@
+#pragma once
+// The running game: the engine with every system, the component registry filled, the settings
+// store opened, the first scene loaded; then the window loop or the headless loop.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+namespace fp {
+class SettingsStore;
+}
+
+namespace app {
+
+class Runtime {
+ public:
+  explicit Runtime(Options options);
+  ~Runtime();
+
+  /// Builds the engine and loads the first scene; false (with *error set) if the game cannot start.
+  bool start(std::string* error);
+  /// Runs until the frame budget is spent (headless) or the window closes; returns the exit status.
+  int run();
+  /// One frame of the headless clock.
+  void step();
+
+  [[nodiscard]] fp::Engine& engine() { return *engine_; }
+  [[nodiscard]] const Options& options() const { return options_; }
+  [[nodiscard]] static constexpr float headlessFrameTime() { return 1.0f / 60.0f; }
+
+ private:
+  void registerComponents();
+  void addSystems(std::string* error);
+  bool loadFirstScene(std::string* error);
+
+  Options options_;
+  std::unique_ptr<fp::SettingsStore> store_;
+  std::unique_ptr<fp::Engine> engine_;
+  bool windowed_ = false;
+};
+
+}  // namespace app
