@@ -48,7 +48,7 @@ struct Cycle {
   int stored = 0;    // frame the reopened file holds
 };
 
-// One child, killed after delay; then the parent inspects the file.
+// One child, killed after delay; then the parent examines the file.
 Cycle killOnce(const std::filesystem::path& file, std::chrono::microseconds delay) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
