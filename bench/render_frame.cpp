@@ -16,6 +16,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The benchmark art lives with the test data; found from this file's path so no build flag is needed.
+std::string badgePath() {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind('/')) + "/../tests/data/render/badge.svg";
+}
+
 constexpr int kWidth = 1080, kHeight = 1920;
 
 struct Scene {
@@ -28,7 +35,7 @@ Scene makeScene() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   Scene s;
   std::string error;
-  s.sprite = fp::Sprite::loadFile(std::string(FP_TEST_DATA) + "/render/badge.svg", &error);
+  s.sprite = fp::Sprite::loadFile(badgePath(), &error);
   s.font = fp::Font::defaultFont();
   if (!s.sprite || !s.font) std::abort();
   for (int l = 0; l < 10; ++l) {

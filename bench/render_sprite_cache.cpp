@@ -15,10 +15,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The benchmark art lives with the test data; found from this file's path so no build flag is needed.
+std::string badgePath() {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind('/')) + "/../tests/data/render/badge.svg";
+}
+
+
 std::shared_ptr<fp::Sprite> badge() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
-  auto sprite = fp::Sprite::loadFile(std::string(FP_TEST_DATA) + "/render/badge.svg", &error);
+  auto sprite = fp::Sprite::loadFile(badgePath(), &error);
   if (!sprite) std::abort();
   return sprite;
 }
