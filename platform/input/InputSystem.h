@@ -1,0 +1,20 @@
+#pragma once
+// The input phase: in window mode it pumps SDL events into Input (mouse; touches arrive as
+// mouse events) and notes a quit request; then Input applies this frame's changes.
+#include "platform/core/System.h"
+
+namespace fp {
+
+class InputSystem : public System {
+ public:
+  void input(Engine& engine) override;
+  /// True once the window was closed (or the app asked to quit).
+  [[nodiscard]] bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }  ///< Asks the main loop to end.
+
+ private:
+  void pumpWindowEvents(Engine& engine);
+  bool quit_ = false;
+};
+
+}  // namespace fp
