@@ -1,0 +1,111 @@
+#include "platform/audio/MixerDevice.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio/AudioClip.h"
+
+namespace fp {
+namespace {
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;
+bool g_open = false;  // SDL_mixer has one device per process
+int toMixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
+  if (g_open) {
+    error = "the audio device is already open in this process";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("SDL audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = std::string("SDL_mixer: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  g_open = true;
+  std::unique_ptr<MixerDevice> d(new MixerDevice());
+  d->owner_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+  return d;
+}
+
+MixerDevice::~MixerDevice() {
+  Mix_HaltChannel(-1);
+  for (auto& [id, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+}
+
+Mix_Chunk* MixerDevice::chunk(const AudioClip& clip, std::string& error) {
+  if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second;
+  auto bytes = clip.bytes();
+  Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if (!c) {
+    error = clip.name() + ": the mixer cannot decode it: " + Mix_GetError();
+    return nullptr;
+  }
+  chunks_[clip.id()] = c;
+  return c;
+}
+
+int MixerDevice::play(const AudioClip& clip, float volume, bool loop, std::uint64_t token, std::string& error) {
+  Mix_Chunk* c = chunk(clip, error);
+  if (!c) return -1;
+  int channel = freeChannel();
+  if (channel < 0 && int(owner_.size()) < kMaxChannels) {
+    // Every channel is busy: overlapping one-shots are normal, so make room.
+    size_t before = owner_.size();
+    owner_.resize(size_t(Mix_AllocateChannels(std::min(kMaxChannels, int(before) * 2))), 0);
+    if (owner_.size() > before) channel = int(before);
+  }
+  if (channel < 0) {
+    error = clip.name() + ": all " + std::to_string(owner_.size()) + " mixer channels are busy";
+    return -1;
+  }
+  // Volume first, so a muted voice never sounds for a moment.
+  Mix_Volume(channel, toMixVolume(volume));
+  if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+    error = clip.name() + ": the mixer cannot play it: " + Mix_GetError();
+    return -1;
+  }
+  owner_[size_t(channel)] = token;
+  return channel;
+}
+
+int MixerDevice::freeChannel() const {
+  for (size_t i = 0; i < owner_.size(); ++i)
+    if (Mix_Playing(int(i)) == 0) return int(i);
+  return -1;
+}
+
+bool MixerDevice::owns(int channel, std::uint64_t token) const {
+  return channel >= 0 && size_t(channel) < owner_.size() && owner_[size_t(channel)] == token;
+}
+
+bool MixerDevice::isPlaying(int channel, std::uint64_t token) const {
+  return owns(channel, token) && Mix_Playing(channel) != 0;
+}
+
+void MixerDevice::halt(int channel, std::uint64_t token) {
+  if (!owns(channel, token)) return;
+  Mix_HaltChannel(channel);
+  owner_[size_t(channel)] = 0;
+}
+
+void MixerDevice::setVolume(int channel, std::uint64_t token, float volume) {
+  if (owns(channel, token)) Mix_Volume(channel, toMixVolume(volume));
+}
+
+std::string MixerDevice::driverName() const {
+  const char* d = SDL_GetCurrentAudioDriver();
+  return d ? d : "?";
+}
+
+}  // namespace fp
