@@ -1,0 +1,78 @@
+#pragma once
+// Base of the 2D colliders. A collider joins the body of the nearest enabled Rigidbody2D on its
+// object or a parent; without one it is a static collider with a body of its own. Its shape is
+// in the object's local units and follows the object's world scale.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace fp {
+
+class Rigidbody2D;
+class PhysicsSystem;
+struct ShapeBuffer;
+
+class Collider2D : public Component {
+ public:
+  ~Collider2D() override;
+
+  [[nodiscard]] bool isTrigger() const { return isTrigger_; }
+  /// A trigger reports enter/exit and never pushes; changing it ends the open contacts.
+  void setIsTrigger(bool t);
+  [[nodiscard]] Vec2 offset() const { return offset_; }
+  /// Moves the shape within the object (local units).
+  void setOffset(Vec2 o);
+
+  /// The Rigidbody2D this collider moves with, or null for a static collider.
+  [[nodiscard]] Rigidbody2D* attachedRigidbody() const { return attached_.get(); }
+  /// True while the collider is in the physics world.
+  [[nodiscard]] bool inWorld() const { return fixture_ != nullptr; }
+  /// True when the world point lies inside the shape.
+  [[nodiscard]] bool overlapPoint(Vec2 p) const;
+
+  template <class F>
+  static void describe(F& f) {
+    f.field("isTrigger", &Collider2D::isTrigger_).field("offset", &Collider2D::offset_);
+  }
+
+  // Engine plumbing (PhysicsSystem and Rigidbody2D).
+  /// Rebuilds the fixture on the right body (after a body, scale or shape change).
+  void rebuild();
+  /// Takes the fixture out of the world, ending its contacts.
+  void removeFromWorld();
+  [[nodiscard]] b2Fixture* fixture() const { return fixture_; }
+  [[nodiscard]] b2Body* body() const { return body_; }
+  /// True when the object's world scale differs from the one the fixture was built for.
+  [[nodiscard]] bool scaleChanged() const;
+  /// Forgets Box2D pointers without touching the world (the world is going away).
+  void dropWorld();
+
+ protected:
+  /// Fills `out` with the shape in the body's frame; `toBody` maps the object's local units there.
+  virtual void buildShape(const Affine& toBody, ShapeBuffer& out) const = 0;
+  /// Call after a size change: refits the fixture if the collider is in the world.
+  void shapeChanged() {
+    if (fixture_) rebuild();
+  }
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  bool isTrigger_ = false;
+  Vec2 offset_{};
+  Handle<Rigidbody2D> attached_;
+  b2Body* body_ = nullptr;        // the attached body, or ownBody_
+  b2Body* ownBody_ = nullptr;     // static body of a collider without a rigid body
+  b2Fixture* fixture_ = nullptr;
+  Vec3 builtScale_{1, 1, 1};
+};
+
+}  // namespace fp

@@ -1,0 +1,66 @@
+#pragma once
+// The 2D physics world. Each fixed step: transforms moved by code are pushed to their bodies,
+// the world steps, bodies are written back to their objects, then the contacts recorded during
+// the step are delivered (trigger enter/exit, collision begin/end) to both objects' components.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/System.h"
+#include "platform/physics/RaycastHit2D.h"
+
+class b2World;
+class b2Body;
+
+namespace fp {
+
+class Collider2D;
+class Rigidbody2D;
+class ContactTracker;
+
+/// Owns the b2World; add it to the engine before objects with physics components are made.
+class PhysicsSystem : public System {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  void fixedStep(Engine& engine, float dt) override;
+
+  [[nodiscard]] b2World& world() { return *world_; }
+  [[nodiscard]] Vec2 gravity() const;
+  void setGravity(Vec2 g);  ///< Sets the world's gravity (default (0, -9.81)).
+  /// Number of steps taken so far.
+  [[nodiscard]] long steps() const { return steps_; }
+
+  // Queries (see Physics2D).
+  [[nodiscard]] std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction, float distance, int mask) const;
+  [[nodiscard]] RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, int mask) const;
+  [[nodiscard]] Collider2D* overlapPoint(Vec2 p, int mask) const;
+  [[nodiscard]] RaycastHit2D rayIntersection(Vec3 origin, Vec3 direction, float distance, int mask) const;
+
+  // Plumbing for the components.
+  void addBody(Rigidbody2D* b);
+  void removeBody(Rigidbody2D* b);
+  void addCollider(Collider2D* c);
+  void removeCollider(Collider2D* c);
+  /// Ends the open contacts of `c` now (it leaves the world); exits reach the living sides at once.
+  void endContactsOf(Collider2D* c);
+  /// Delivers contact events recorded outside a step (fixture removal) unless a delivery is running.
+  void deliverPending();
+  /// Makes a static body for a collider without a rigid body.
+  b2Body* makeStaticBody(Vec2 position, float degrees);
+
+ private:
+  void syncBeforeStep(float dt);
+  void syncAfterStep();
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactTracker> contacts_;
+  std::vector<Handle<Rigidbody2D>> bodies_;
+  std::vector<Handle<Collider2D>> colliders_;
+  uint64_t syncedEpoch_ = ~uint64_t(0);
+  long steps_ = 0;
+};
+
+}  // namespace fp

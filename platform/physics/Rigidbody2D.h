@@ -1,0 +1,103 @@
+#pragma once
+// A 2D rigid body. The colliders on its object and on children without a body of their own
+// move with it. Dynamic bodies are pushed by forces and contacts, kinematic bodies move only by
+// velocity or movePosition, static bodies do not move.
+#include <vector>
+
+#include "platform/core/Codec.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+class b2Body;
+
+namespace fp {
+
+class Collider2D;
+
+class Rigidbody2D : public Component {
+ public:
+  enum class BodyType { Dynamic, Kinematic, Static };
+  ~Rigidbody2D() override;
+
+  [[nodiscard]] BodyType bodyType() const { return bodyType_; }
+  /// Changes the type at run time; a body made static stops at once.
+  void setBodyType(BodyType t);
+
+  [[nodiscard]] Vec2 position() const;   ///< World position of the body.
+  [[nodiscard]] float rotation() const;  ///< World rotation in degrees.
+  /// Moves to `p` during the next step as a physics move: contacts happen on the way, a dynamic
+  /// body is stopped by solid colliders. Ignored by static bodies.
+  void movePosition(Vec2 p);
+  /// Turns to `degrees` during the next step (kinematic and dynamic bodies).
+  void moveRotation(float degrees);
+
+  [[nodiscard]] Vec2 velocity() const;           ///< Linear velocity, world units per second.
+  void setVelocity(Vec2 v);                      ///< Sets the linear velocity.
+  [[nodiscard]] float angularVelocity() const;   ///< Degrees per second.
+  void setAngularVelocity(float degreesPerSecond);  ///< Sets the angular velocity.
+  /// Applies a force (world units) at a world point; a dynamic body also turns.
+  void addForceAtPosition(Vec2 force, Vec2 point);
+  /// Applies a force at the centre of mass.
+  void addForce(Vec2 force);
+
+  [[nodiscard]] float gravityScale() const { return gravityScale_; }
+  void setGravityScale(float s);  ///< 0 floats, 1 falls with the world's gravity.
+  [[nodiscard]] float mass() const { return mass_; }
+  void setMass(float m);  ///< Mass of a dynamic body, whatever its colliders' areas.
+  [[nodiscard]] bool freezeRotation() const { return freezeRotation_; }
+  void setFreezeRotation(bool f);  ///< True: contacts and forces never turn the body.
+
+  /// The colliders moving with this body (enabled ones only).
+  [[nodiscard]] std::vector<Collider2D*> attachedColliders() const;
+
+  template <class F>
+  static void describe(F& f) {
+    f.field("bodyType", &Rigidbody2D::bodyType_)
+        .field("gravityScale", &Rigidbody2D::gravityScale_)
+        .field("mass", &Rigidbody2D::mass_)
+        .field("linearDamping", &Rigidbody2D::linearDamping_)
+        .field("angularDamping", &Rigidbody2D::angularDamping_)
+        .field("freezeRotation", &Rigidbody2D::freezeRotation_);
+  }
+
+  // Engine plumbing (PhysicsSystem and Collider2D).
+  [[nodiscard]] b2Body* body() const { return body_; }
+  /// Applies the mass after the colliders changed.
+  void refreshMass();
+  /// Before a step: teleports the body to its object if code moved it, applies a pending move.
+  void syncBeforeStep(float dt);
+  /// After a step: writes the body's placement to its object, ends a one-step move.
+  void syncAfterStep();
+  /// Forgets Box2D pointers without touching the world (the world is going away).
+  void dropWorld() { body_ = nullptr; }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  void reattachColliders();
+
+  BodyType bodyType_ = BodyType::Dynamic;
+  float gravityScale_ = 1;
+  float mass_ = 1;
+  float linearDamping_ = 0;
+  float angularDamping_ = 0.05f;
+  bool freezeRotation_ = false;
+
+  b2Body* body_ = nullptr;
+  bool hasMove_ = false;
+  bool hasTurn_ = false;
+  Vec2 moveTarget_{};
+  float turnTarget_ = 0;
+  Vec2 savedVelocity_{};   // velocity before a one-step move, restored after it
+  float savedAngular_ = 0;
+};
+
+template <>
+struct EnumNames<Rigidbody2D::BodyType> {
+  static constexpr std::array<const char*, 3> names{"Dynamic", "Kinematic", "Static"};
+};
+
+}  // namespace fp
