@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+bool hasDriver(const std::string& name) {
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+    if (name == SDL_GetAudioDriver(i)) return true;
+  return false;
+}
+
+// SDL reads the driver from the environment when the device opens.
+struct DriverScope {
+  explicit DriverScope(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
+  ~DriverScope() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+std::shared_ptr<fp::AudioClip> load(fp::Engine& engine, const char* path) {
+  std::string error;
+  auto c = fp::AudioClip::loadAsset(engine.resources(), path, error);
+  EXPECT_TRUE(c) << error;
+  return c;
+}
+
+TEST(AudioDeviceTest, DeviceThatCannotOpenWarnsOnceAndRunsSilentOnTheClock) {
+  DriverScope driver("no_such_driver");
+  fp::LogCapture log;
+  fp::Engine engine;
+  auto* audio = engine.addSystem(std::make_unique<fp::AudioSystem>(fp::AudioOutput::Device));
+  EXPECT_TRUE(audio->isSilent());
+  auto* source = engine.createObject("s")->addComponent<fp::AudioSource>();
+  auto coin = load(engine, "Sounds/coin");
+  source->playOneShot(*coin);
+  source->playOneShot(*coin);
+  EXPECT_TRUE(source->isPlaying());
+  engine.runFrames(15);
+  EXPECT_FALSE(source->isPlaying());
+  int warnings = 0;
+  for (auto& l : log.lines()) warnings += l.text.find("cannot open an audio device") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST(AudioDeviceTest, RealMixerPlaysMutesAndStops) {
+  if (!hasDriver("dummy")) GTEST_SKIP() << "this SDL has no dummy audio driver";
+  DriverScope driver("dummy");
+  fp::Engine engine;
+  auto* audio = engine.addSystem(std::make_unique<fp::AudioSystem>(fp::AudioOutput::Device));
+  ASSERT_FALSE(audio->isSilent());
+  auto* source = engine.createObject("s")->addComponent<fp::AudioSource>();
+  source->setClip(load(engine, "Sounds/music"));
+  source->setLoop(true);
+  source->play();
+  auto music = load(engine, "Sounds/music");
+  for (int i = 0; i < 40; ++i) source->playOneShot(*music);  // more voices than the first 16 channels
+  EXPECT_EQ(audio->soundingVoices(), 41u);
+  source->setMute(true);
+  EXPECT_TRUE(source->isPlaying());
+  source->stop();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(audio->soundingVoices(), 0u);
+}
+
+TEST(AudioDeviceTest, OnlyOneSystemOwnsTheDevice) {
+  if (!hasDriver("dummy")) GTEST_SKIP() << "this SDL has no dummy audio driver";
+  DriverScope driver("dummy");
+  fp::LogCapture log;
+  fp::AudioSystem first(fp::AudioOutput::Device);
+  fp::AudioSystem second(fp::AudioOutput::Device);
+  EXPECT_FALSE(first.isSilent());
+  EXPECT_TRUE(second.isSilent());
+  EXPECT_TRUE(log.contains("already open"));
+}
+
+}  // namespace
