@@ -36,6 +36,8 @@ class RectTransform : public Component {
   void getWorldCorners(Vec3 out[4]) const;
   /// Puts the object's local position where the anchors say; a root is left alone.
   void applyLayout();
+  /// applyLayout here and in every descendant with a rect transform, parents first.
+  void applyLayoutTree();
 
   void awake() override { applyLayout(); }
 
@@ -54,6 +56,8 @@ class RectTransform : public Component {
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
   Vec2 anchoredPosition_{};
+  Vec2 applied_{};        // local position the last layout pass gave the object
+  bool laidOut_ = false;  // applied_ is meaningful
 };
 
 }  // namespace fp
