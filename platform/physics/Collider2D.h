@@ -31,7 +31,7 @@ class Collider2D : public Component {
   void setOffset(Vec2 o);
 
   /// The Rigidbody2D this collider moves with, or null for a static collider.
-  [[nodiscard]] Rigidbody2D* attachedRigidbody() const { return attached_.get(); }
+  [[nodiscard]] Rigidbody2D* attachedRigidbody() const;
   /// True while the collider is in the physics world.
   [[nodiscard]] bool inWorld() const { return fixture_ != nullptr; }
   /// True when the world point lies inside the shape.
@@ -66,6 +66,8 @@ class Collider2D : public Component {
   void onDisable() override;
 
  private:
+  void detach();  // removeFromWorld without delivering the exits
+
   bool isTrigger_ = false;
   Vec2 offset_{};
   Handle<Rigidbody2D> attached_;

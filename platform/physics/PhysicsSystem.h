@@ -53,7 +53,11 @@ class PhysicsSystem : public System {
 
  private:
   void syncBeforeStep(float dt);
+  void syncStaticBody(Collider2D& c);
   void syncAfterStep();
+  void overlapPass();
+  [[nodiscard]] std::vector<Collider2D*> collidersAt(Vec2 p, int mask) const;
+  [[nodiscard]] float reachFrom(Vec2 origin) const;
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactTracker> contacts_;

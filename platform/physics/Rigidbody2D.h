@@ -2,6 +2,7 @@
 // A 2D rigid body. The colliders on its object and on children without a body of their own
 // move with it. Dynamic bodies are pushed by forces and contacts, kinematic bodies move only by
 // velocity or movePosition, static bodies do not move.
+#include <array>
 #include <vector>
 
 #include "platform/core/Codec.h"
@@ -65,7 +66,9 @@ class Rigidbody2D : public Component {
   [[nodiscard]] b2Body* body() const { return body_; }
   /// Applies the mass after the colliders changed.
   void refreshMass();
-  /// Before a step: teleports the body to its object if code moved it, applies a pending move.
+  /// Teleports the body to its object's placement when code moved the object.
+  void syncPlacement();
+  /// Before a step: turns a pending move into the velocity that reaches it in `dt`.
   void syncBeforeStep(float dt);
   /// After a step: writes the body's placement to its object, ends a one-step move.
   void syncAfterStep();
