@@ -29,8 +29,8 @@ class Canvas : public Component {
   [[nodiscard]] Camera* renderCamera() const;
   /// Screen pixels per canvas unit (the scaler's factor, 1 without a scaler).
   [[nodiscard]] float scaleFactor() const;
-  /// True when this canvas draws over everything in screen pixels.
-  [[nodiscard]] bool isOverlay() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
+  /// True when this canvas draws over everything in screen pixels (overlay, or a camera canvas without a camera).
+  [[nodiscard]] bool isOverlay() const;
   /// Screen pixel to the canvas's world space (pixels themselves for overlay canvases).
   [[nodiscard]] Vec3 screenToCanvasWorld(Vec2 px) const;
   /// Sets the root transform and size from the screen, camera and scaler (not for WorldSpace).

@@ -1,0 +1,45 @@
+#include "platform/input/InputSystem.h"
+
+#include <SDL.h>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/render/RenderSystem.h"
+
+namespace fp {
+
+void InputSystem::input(Engine& engine) {
+  pumpWindowEvents(engine);
+  Input::beginFrame();
+}
+
+void InputSystem::pumpWindowEvents(Engine& engine) {
+  auto* rs = engine.system<RenderSystem>();
+  if (!rs || !rs->renderer().isWindowed()) return;
+  if (Screen::sleepTimeout() == Screen::kNeverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
+  const Renderer& r = rs->renderer();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          Input::injectPointerDown(r.windowToLogical({float(e.button.x), float(e.button.y)}));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          Input::injectPointerUp(r.windowToLogical({float(e.button.x), float(e.button.y)}));
+        break;
+      case SDL_MOUSEMOTION:  // touches arrive as mouse events too (SDL's default touch-mouse mapping)
+        Input::injectPointerMove(r.windowToLogical({float(e.motion.x), float(e.motion.y)}));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace fp

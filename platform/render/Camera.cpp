@@ -1,0 +1,49 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Engine.h"
+
+namespace fp {
+
+namespace {
+Vec2 g_screen{1080, 1920};
+}
+
+Camera* Camera::main() {
+  if (!Engine::hasCurrent()) return nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : Engine::current().findObjectsOfType<Camera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->object().compareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+void Camera::setScreenPixels(int width, int height) { g_screen = {float(width), float(height)}; }
+Vec2 Camera::screenPixels() { return g_screen; }
+
+float Camera::pixelsPerUnit() const {
+  return orthographicSize > 0 ? g_screen.y / (2 * orthographicSize) : 1.0f;
+}
+
+float Camera::viewWidth() const { return 2 * orthographicSize * g_screen.x / g_screen.y; }
+
+Vec3 Camera::screenToWorldPoint(Vec3 px) const {
+  const Vec3 c = transform().position();
+  const float ppu = pixelsPerUnit();
+  return {c.x + (px.x - g_screen.x / 2) / ppu, c.y + (px.y - g_screen.y / 2) / ppu, c.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 w) const {
+  const Vec3 c = transform().position();
+  const float ppu = pixelsPerUnit();
+  return {(w.x - c.x) * ppu + g_screen.x / 2, (w.y - c.y) * ppu + g_screen.y / 2, w.z - c.z};
+}
+
+Affine2D Camera::worldToPixels() const {
+  const Vec3 c = transform().position();
+  const float ppu = pixelsPerUnit();
+  return {ppu, 0, 0, ppu, g_screen.x / 2 - c.x * ppu, g_screen.y / 2 - c.y * ppu};
+}
+
+}  // namespace fp
