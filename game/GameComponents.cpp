@@ -1,9 +1,31 @@
 #include "game/GameComponents.h"
 
+#include "game/level_play/Character.h"
+#include "game/level_play/GameManager.h"
+#include "game/level_play/GamePlayManager.h"
+#include "game/level_play/ButtonCall.h"
+#include "game/level_play/HintLine.h"
+#include "game/level_play/HouseType.h"
+#include "game/level_play/Level.h"
+#include "game/level_play/PathCreater.h"
+#include "platform/core/Registry.h"
+
 namespace game {
 
-void registerGameComponents() {}
+void registerGameComponents() {
+  auto& r = fp::ComponentRegistry::get();
+  r.add<GameManager>("GameManager");
+  r.add<Level>("Level");
+  r.add<HouseType>("HouseType");
+  r.add<GamePlayManager>("GamePlayManager");
+  r.add<PathCreater>("PathCreater");
+  r.add<Character>("Character");
+  r.add<HintLine>("HintLine");
+  r.add<ButtonCall>("ButtonCall");
+}
 
-void applyStartLevel(fp::Engine&, std::optional<int>) {}
+void applyStartLevel(fp::Engine&, std::optional<int> level) {
+  if (level && GameManager::Instance) GameManager::Instance->LevelNo = *level - 1;
+}
 
 }  // namespace game

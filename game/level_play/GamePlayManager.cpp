@@ -1,0 +1,275 @@
+#include "game/level_play/GamePlayManager.h"
+
+#include <string>
+
+#include "game/advertising/AdsManager.h"
+#include "game/cross_promotion/CP_Manager.h"
+#include "game/hazards/DiamondCollect.h"
+#include "game/level_play/Effects.h"
+#include "game/level_play/GameManager.h"
+#include "game/level_play/Level.h"
+#include "game/progress/CoinManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prototype.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+namespace {
+fp::SettingsStore& prefs() { return fp::SettingsStore::current(); }
+void setText(const fp::Handle<fp::Text>& t, std::string s) {
+  if (fp::Text* text = t.get()) text->setText(std::move(s));
+}
+void setActive(const fp::Handle<fp::SceneObject>& o, bool on) {
+  if (fp::SceneObject* obj = o.get()) obj->setActive(on);
+}
+}  // namespace
+
+void GamePlayManager::start() {
+  GameManager* gm = GameManager::Instance;
+  if (!gm) {
+    fp::log::error("GamePlay needs a GameManager in the scene");
+    return;
+  }
+  levelIndex = retry_Level = gm->LevelNo;
+  MaxLevels = gm->Max_Levels;
+  setText(Level_Text, "Level " + std::to_string(gm->LevelNo + 1));
+  Generate_Level();
+  Give_Hint(true);
+
+  if (levelIndex >= 10) {
+    if (AdsManager::Instance) AdsManager::Instance->Show_Ad_Inter(nullptr, false);
+    return;
+  }
+  int ads = prefs().getInt("Ads");
+  if (ads == 2) {
+    prefs().setInt("Ads", 0);
+    if (AdsManager::Instance) AdsManager::Instance->Show_Ad_Inter(nullptr, false);
+  }
+  prefs().setInt("Ads", prefs().getInt("Ads") + 1);
+}
+
+void GamePlayManager::Generate_Level() {
+  auto proto = engine().resources().loadTemplate("Prefebs/Levels/" + std::to_string(levelIndex + 1));
+  fp::SceneObject* instance = proto ? proto->instantiate(engine()) : nullptr;
+  if (!instance) return;  // the missing template has been logged
+  instance->setParent(LevelParent.get(), true);
+  instance->transform().setPosition({0, 0, 0});
+  if (auto* canvas = instance->getComponent<fp::Canvas>()) canvas->setWorldCamera(_camera.get());
+  currentLevel = instance->getComponent<Level>();
+  if (Level* level = currentLevel.get()) level->_manager = this;
+}
+
+void GamePlayManager::LevelDecision(bool val) {
+  if (!val) {
+    invoke(1.0f, [this] { Retry(); });
+    return;
+  }
+  GameManager* gm = GameManager::Instance;
+  const int u = prefs().getInt("Unlock_Levels");
+  if (u == levelIndex) {
+    levelIndex = u + 1;
+    prefs().setInt("Already_Hint", 0);
+    fp::log::debug("Latest Level");
+    if (u + 1 >= MaxLevels) {
+      if (gm) gm->LevelNo = -1;
+      levelIndex = 0;
+    }
+    if (u + 1 < MaxLevels) prefs().setInt("Unlock_Levels", u + 1);
+  }
+  Calculate_Rewarded_Germs();
+  if (gm) gm->isRetry = false;
+  level_Comp = true;
+  if (Level* level = currentLevel.get())
+    if (auto* d = level->Diamond_Collect.get()) d->restart("Out");
+  if (auto* bar = Germs_Bar.get()) bar->restart("In");
+  playEffect(6, false);
+  setActive(LevelComplete, true);
+  if (AdsManager::Instance) {
+    AdsManager::Instance->Hide_BannerAd1();
+    AdsManager::Instance->Show_BannerAd_Medium(BannerPosition::Center);
+  }
+}
+
+void GamePlayManager::Calculate_Rewarded_Germs() {
+  int c = 0;
+  if (Level* level = currentLevel.get())
+    if (auto* d = level->object().getComponentInChildren<DiamondCollect>()) c = d->val();
+  Germs = c;
+  setText(Collected_Germs, "+" + std::to_string(c));
+  const int b = (c / 5) * 5 + 5;
+  if (b > 20) {
+    min_germs = 20;
+    max_germs = 100;
+  } else {
+    min_germs = b;
+    max_germs = 4 * b;
+  }
+  setText(Reward_Germs, std::to_string(min_germs) + " - " + std::to_string(max_germs));
+}
+
+void GamePlayManager::Give_Germs(bool val) {
+  const bool wasSet = nextScene;
+  nextScene = true;
+  playEffect(0, false);
+  if (wasSet) {
+    LoadScene();
+    return;
+  }
+  if (!val) {
+    isLevelEnd = true;
+    Germs_Animate(true);
+    return;
+  }
+  if (AdsManager::Instance)
+    AdsManager::Instance->Show_Ad_Reward([h = fp::Handle<GamePlayManager>(this)] {
+      if (GamePlayManager* m = h.get()) m->startCoroutine(m->wait());
+    });
+}
+
+fp::Task GamePlayManager::wait() {
+  fp::log::debug("Random Reward");
+  const int g = engine().random().range(min_germs, max_germs);
+  for (int i = Germs; i < g; ++i) {
+    co_await fp::waitSeconds(0.0000001);
+    setText(Collected_Germs, "+" + std::to_string(i));
+  }
+  isLevelEnd = true;
+  Germs += g;
+  Germs_Animate(true);
+}
+
+void GamePlayManager::Germs_Animate(bool val) {
+  float delay = 0;
+  if (Germs > 0) {
+    if (CoinManager::instance) {
+      fp::Vec2 from{};
+      if (fp::Text* t = Collected_Germs.get())
+        if (fp::SceneObject* p = t->object().parent()) from = p->transform().position().xy();
+      CoinManager::instance->CoinAnimation(Germs, from, ProcessType::Add, AnimWay::Coins, true, true, 0,
+                                           AnimType::CoinAnim, Animation_Set::Original);
+    }
+    delay = 1.2f;
+  }
+  if (val)
+    invoke(delay, [this] { Next_Level(); });
+  else
+    invoke(delay, [this] { LoadScene(); });
+}
+
+void GamePlayManager::Next_Level() {
+  if (GameManager* gm = GameManager::Instance) gm->LevelNo = gm->LevelNo + 1;
+  LoadScene();
+}
+
+void GamePlayManager::LoadScene() {
+  if (AdsManager::Instance) {
+    AdsManager::Instance->Show_BannerAd1();
+    AdsManager::Instance->Hide_BannerAd_Medium();
+  }
+  fp::SceneManager& scenes = engine().scenes();
+  const std::string active = scenes.activeSceneName();
+  if (!isLevelEnd) {
+    scenes.loadScene(active);
+    return;
+  }
+  GameManager* gm = GameManager::Instance;
+  if (gm && gm->CP_call == 1) {
+    gm->CP_call = 0;
+    showCrossPromotionThen([active] { fp::Engine::current().scenes().loadScene(active); });
+    return;
+  }
+  scenes.loadScene(active);
+  if (gm) gm->CP_call += 1;
+}
+
+void GamePlayManager::Retry() {
+  const bool wasSet = nextScene;
+  playEffect(0, false);
+  nextScene = true;
+  GameManager* gm = GameManager::Instance;
+  if (gm) gm->LevelNo = retry_Level;
+  if (wasSet) {
+    LoadScene();
+    return;
+  }
+  if (level_Comp) {
+    Germs_Animate(false);
+    isLevelEnd = true;
+    return;
+  }
+  if (prefs().getInt("Already_Hint") == 1 && gm) gm->isRetry = true;
+  LoadScene();
+}
+
+// ---- hints ---------------------------------------------------------------------------------
+
+void GamePlayManager::Give_Hint(bool val) {
+  if (HintUse) return;
+  Level* level = currentLevel.get();
+  fp::SceneObject* line = nullptr;
+  if (level) {
+    const bool tallAndWide = fp::Screen::height() > 2000 && fp::Screen::width() > 1500;
+    line = tallAndWide ? level->IOS_Hint.get() : level->Hint.get();
+  }
+  const bool show = check_Hint(val);
+  if (line) line->setActive(show);
+}
+
+bool GamePlayManager::check_Hint(bool val) {
+  const int h = prefs().getInt("Already_Hint");
+  const int u = prefs().getInt("Unlock_Levels");
+  int n = prefs().getInt("Hint");
+  fp::log::debug(std::to_string(h) + "     " + std::to_string(levelIndex) + "     " + std::to_string(u));
+  bool result = false;
+  GameManager* gm = GameManager::Instance;
+  const bool isRetry = gm && gm->isRetry;
+  if (val || isRetry) {
+    if (h == 1) {
+      fp::log::debug("Already Hint Section");
+      result = levelIndex == u || isRetry;
+    }
+  } else {
+    fp::log::debug("Hint Section");
+    playEffect(0, false);
+    if (n > 0) {
+      n = n - 1;
+      prefs().setInt("Hint", n);
+      prefs().setInt("Already_Hint", 1);
+      result = true;
+      HintUse = true;
+    } else if (AdsManager::Instance) {
+      AdsManager::Instance->Show_Ad_Reward([h = fp::Handle<GamePlayManager>(this)] {
+        fp::log::debug("Rewarded Hint");
+        const int stock = fp::SettingsStore::current().getInt("Hint") + 1;
+        fp::SettingsStore::current().setInt("Hint", stock);
+        if (GamePlayManager* m = h.get()) m->SetHint(stock);
+      });
+    }
+  }
+  SetHint(n);
+  return result;
+}
+
+void GamePlayManager::SetHint(int _hint) {
+  fp::log::debug(std::to_string(_hint));
+  if (_hint <= 0) {
+    fp::log::debug("Display Reward");
+    setActive(Hint_Count, false);
+    setActive(Hint_Ad, true);
+  } else {
+    setText(Counter, std::to_string(_hint));
+    setActive(Hint_Count, true);
+    setActive(Hint_Ad, false);
+  }
+}
+
+}  // namespace game

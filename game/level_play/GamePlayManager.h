@@ -1,0 +1,85 @@
+#pragma once
+// The gameplay scene's controller: places the level, offers the hint, paces interstitials, and
+// turns the level's outcome into a replay or the level-complete panel and the gem reward.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Task.h"
+
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+class Level;
+
+class GamePlayManager : public fp::Component {
+ public:
+  fp::Handle<fp::TweenAnimation> Germs_Bar;
+  fp::Handle<fp::Text> Collected_Germs;
+  fp::Handle<fp::Text> Reward_Germs;
+  fp::Handle<fp::Text> Level_Text;
+  fp::Handle<fp::Camera> _camera;
+  fp::Handle<fp::SceneObject> LevelParent;
+  fp::Handle<fp::SceneObject> LevelComplete;
+  fp::Handle<fp::SceneObject> Hint;
+  fp::Handle<fp::SceneObject> Hint_Ad;
+  fp::Handle<fp::SceneObject> Hint_Count;
+  fp::Handle<fp::Text> Counter;
+
+  fp::Handle<Level> currentLevel;
+  int levelIndex = 0;
+  int retry_Level = 0;
+  int MaxLevels = 0;
+  int Germs = 0;
+  int min_germs = 0;
+  int max_germs = 0;
+  bool HintUse = false;
+
+  template <class F>
+  static void describe(F& f) {
+    f.field("Germs_Bar", &GamePlayManager::Germs_Bar)
+        .field("Collected_Germs", &GamePlayManager::Collected_Germs)
+        .field("Reward_Germs", &GamePlayManager::Reward_Germs)
+        .field("Level_Text", &GamePlayManager::Level_Text)
+        .field("_camera", &GamePlayManager::_camera)
+        .field("LevelParent", &GamePlayManager::LevelParent)
+        .field("LevelComplete", &GamePlayManager::LevelComplete)
+        .field("Hint", &GamePlayManager::Hint)
+        .field("Hint_Ad", &GamePlayManager::Hint_Ad)
+        .field("Hint_Count", &GamePlayManager::Hint_Count)
+        .field("Counter", &GamePlayManager::Counter);
+  }
+
+  /// The level's outcome: true = won.
+  void LevelDecision(bool val);
+  /// Level-end choice: true = watch an advertisement for the bonus, false = take the collected gems.
+  void Give_Germs(bool val);
+  /// Level-end choice and the automatic step after a loss: play this level again.
+  void Retry();
+  /// true = the automatic check at the level's start; false = the player asks for a hint.
+  void Give_Hint(bool val);
+
+  [[nodiscard]] bool levelComplete() const { return level_Comp; }
+  [[nodiscard]] bool levelEnd() const { return isLevelEnd; }
+  [[nodiscard]] bool nextSceneAsked() const { return nextScene; }
+
+ private:
+  void start() override;
+  void Generate_Level();
+  void Calculate_Rewarded_Germs();
+  void Germs_Animate(bool val);
+  fp::Task wait();
+  void Next_Level();
+  void LoadScene();
+  bool check_Hint(bool val);
+  void SetHint(int _hint);
+
+  bool nextScene = false;
+  bool level_Comp = false;
+  bool isLevelEnd = false;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/level_play/HintLine.h"
+
+#include "platform/input/Screen.h"
+#include "platform/render/LineRenderer.h"
+
+namespace game {
+
+void HintLine::start() {
+  const float height = float(fp::Screen::height());
+  int found = -1;
+  for (size_t i = 0; i < Reso.size(); ++i)
+    if (Reso[i].z == height) {
+      found = int(i);
+      break;
+    }
+  auto* line = object().getComponent<fp::LineRenderer>();
+  if (found < 0 || !line) return;
+  match_reso = found;
+  newPositions.assign(line->positions.begin(), line->positions.end());
+  const fp::Vec3 drop = Reso[size_t(found)];
+  // A fraction counts as the next whole point: drop while fewer than x (or y) have gone.
+  for (int dropped = 0; float(dropped) < drop.x && !newPositions.empty(); ++dropped)
+    newPositions.erase(newPositions.begin());
+  for (int dropped = 0; float(dropped) < drop.y && !newPositions.empty(); ++dropped) newPositions.pop_back();
+  line->setPositions(newPositions);
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#include "game/level_play/Level.h"
+
+#include <string>
+
+#include "game/level_play/Effects.h"
+#include "game/level_play/Character.h"
+#include "game/level_play/GamePlayManager.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/tween/TweenAnimation.h"
+
+namespace game {
+
+void Level::MovePlayer(bool val) {
+  if (val) Player_Count++;
+  if (Player_Count != int(Players.size() + Non_Players.size())) return;
+  Player_Count = 0;
+  if (GamePlayManager* m = _manager.get()) {
+    if (auto* bar = m->Germs_Bar.get()) bar->restart("Out");
+  }
+  if (auto* d = Diamond_Collect.get()) d->restart("In");
+  IgnoreCollider(-1);
+  // Copies: a walker that fails at once may change what the level holds.
+  auto players = Players;
+  auto others = Non_Players;
+  for (auto& p : players)
+    if (Character* c = p.get()) c->Move_Player();
+  for (auto& p : others)
+    if (Character* c = p.get()) c->Move_Player();
+}
+
+void Level::Check_Level() {
+  Player_Count++;
+  if (Player_Count != int(Players.size())) {
+    fp::log::debug("Check_Decision");
+    return;
+  }
+  bool won = Level_Decision();
+  if (won) playEffect(5, false);
+  if (GamePlayManager* m = _manager.get()) m->LevelDecision(won);
+}
+
+bool Level::Level_Decision() {
+  if (Players.empty()) return false;
+  for (auto& p : Players)
+    if (!p || !p->isReach) return false;
+  return true;
+}
+
+void Level::IgnoreCollider(int id) {
+  fp::log::debug(std::to_string(id) + " " + std::to_string(Houses.size()));
+  if (GamePlayManager* m = _manager.get()) {
+    if (fp::SceneObject* hint = m->Hint.get())
+      if (auto* t = hint->getComponent<fp::TweenAnimation>()) t->restart("Out");
+  }
+  const int n = int(Houses.size());
+  for (int i = 0; i < n; ++i) {
+    fp::BoxCollider2D* c = Houses[size_t(i)].get();
+    if (!c) continue;
+    c->setEnabled(id < n && (id == -1 || i == id));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,358 @@
+#!/usr/bin/env python3
+"""Writes the game's authored content from compact descriptions: walker templates, line
+materials, the level templates and the gameplay scene. Run from the repository root:
+    python3 tools/make_levels.py
+Level coordinates are canvas units of the level canvas (1080 wide, centre at 0,0, y up)."""
+import json, math, os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RES = os.path.join(ROOT, "resources")
+COLOURS = {"Green": "#3cb371", "Blue": "#3d7be0", "Pink": "#ee5fa7", "Yellow": "#f5c518"}
+COLOUR_INDEX = {"Green": 0, "Blue": 1, "Pink": 2, "Yellow": 3}
+HOUSE_SIZE = [220, 240]
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot), "sizeDelta": [w, h], "anchoredPosition": [x, y]}
+
+
+def image(sprite, color=None, raycast=False):
+    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
+    if color:
+        c["color"] = color
+    return c
+
+
+# ---- walkers --------------------------------------------------------------------------------
+
+def walker_parts(art):
+    """The visual child: body parts placed as drawn (facing left)."""
+    def part(name, svg, x, y, w, h, pivot=(0.5, 0.5)):
+        return {"name": name, "components": [rect(w=w, h=h, pivot=pivot), image(f"{art}/{svg}")],
+                "position": [x, y]}
+    return {"id": "visual", "name": "Player", "children": [
+        part("Leg Back", "leg", 12, -40, 36, 60, (0.5, 0.9)),
+        part("Leg Front", "leg", -12, -40, 36, 60, (0.5, 0.9)),
+        part("Body", "body", 0, 0, 135, 165),
+        part("Arm", "arm", 8, 10, 30, 60, (0.5, 0.85)),
+        part("Head", "head", -6, 110, 120, 120),
+    ]}
+
+
+ANIMATOR = {"type": "Animator", "initial": "Idle", "states": [
+    {"name": "Idle", "motion": "Bob", "amplitude": 0.01, "frequency": 1.2, "body": "Player/Body"},
+    {"name": "Walk", "motion": "Walk", "amplitude": 0.02, "frequency": 4, "swing": 28,
+     "body": "Player/Body", "limbs": ["Player/Leg Back", "Player/Leg Front", "Player/Arm"]},
+    {"name": "Push", "motion": "Squash", "amplitude": 0.02, "frequency": 3, "swing": 14,
+     "body": "Player/Body", "limbs": ["Player/Arm"]},
+    {"name": "Collide", "motion": "Shake", "amplitude": 0.03, "frequency": 9, "swing": 12, "body": "Player"},
+]}
+
+
+def walker_template(name, art, tag, player):
+    return {"object": {
+        "id": "root", "name": name, "tag": tag,
+        "components": [
+            {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "freezeRotation": True},
+            {"type": "CircleCollider2D", "enabled": False, "isTrigger": player, "radius": 55, "offset": [0, 20]},
+            {"type": "Character", "is_Player": player, "Player": {"ref": "visual"}, "Check": {"ref": "check"},
+             "sp": ["Art/Marks/tick", "Art/Marks/cross"]},
+            ANIMATOR,
+        ],
+        "children": [
+            walker_parts(art),
+            {"id": "check", "name": "Check", "active": False, "position": [0, 230],
+             "components": [rect(w=96, h=96), image("Art/Marks/tick")]},
+        ]}}
+
+
+def make_walkers():
+    for colour in COLOURS:
+        for k in (1, 2):
+            write(f"resources/Prefebs/Characters/{colour}- Character {k}.json",
+                  walker_template(f"{colour}- Character {k}", f"Art/Characters/{colour} {k}", "Player", True))
+    write("resources/Prefebs/Characters/Thief- Character.json",
+          walker_template("Thief- Character", "Art/Characters/Thief", "Thief", False))
+    write("resources/Prefebs/Characters/Obstacles- Character.json",
+          walker_template("Obstacles- Character", "Art/Characters/Obstacles", "Obstacles", False))
+    for colour, hexc in COLOURS.items():
+        write(f"resources/Materials/Line {colour}.json", {"colors": {"_Color": hexc}})
+    write("resources/Materials/Line Hint.json", {"colors": {"_Color": "#ffffffcc"}})
+    write("resources/Materials/Line Thief.json", {"colors": {"_Color": "#55555599"}})
+
+
+# ---- levels ---------------------------------------------------------------------------------
+
+def resample(points, n):
+    """n points evenly spaced along a polyline."""
+    seg = [math.dist(points[i], points[i + 1]) for i in range(len(points) - 1)]
+    total = sum(seg)
+    out = []
+    for k in range(n):
+        d = total * k / (n - 1)
+        i = 0
+        while i < len(seg) - 1 and d > seg[i]:
+            d -= seg[i]
+            i += 1
+        t = 0 if seg[i] == 0 else min(1, d / seg[i])
+        a, b = points[i], points[i + 1]
+        out.append([round(a[0] + (b[0] - a[0]) * t, 1), round(a[1] + (b[1] - a[1]) * t, 1)])
+    return out
+
+
+def line_object(name, oid, pts, material, width, active, reso=None, world=False):
+    comps = [{"type": "LineRenderer", "positions": [[p[0], p[1], 0] for p in pts],
+              "startWidth": width, "endWidth": width, "numCapVertices": 90, "sortingOrder": 2,
+              "useWorldSpace": world, "sharedMaterial": material}]
+    if reso is not None:
+        comps.append({"type": "HintLine", "Reso": reso})
+    return {"id": oid, "name": name, "active": active, "components": comps}
+
+
+def level_template(n, spec):
+    children = []
+    houses = []
+    # Decoration first so it draws under everything.
+    for i, wall in enumerate(spec.get("walls", [])):
+        x, y, w, h = wall
+        children.append({"name": f"Wall {i + 1}", "tag": "Untagged", "components": [
+            rect(x, y, w, h), image("Art/Level/wall"), {"type": "BoxCollider2D", "size": [w, h]}]})
+    for colour, (x, y) in spec["houses"]:
+        hid = f"house{colour}"
+        houses.append({"ref": hid})
+        children.append({"id": hid, "name": f"House {colour}", "components": [
+            rect(x, y, *HOUSE_SIZE), image(f"Slicing/House/{colour} 1"),
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [150, 170], "offset": [0, -10]},
+            {"type": "HouseType", "_color": colour, "Collider_Rect": [[150, 170], [150, 170]]}],
+            "children": [{"name": "Door", "position": [0, -70]}]})
+    for i, (x, y) in enumerate(spec.get("diamonds", [])):
+        children.append({"name": f"Diamond {i + 1}", "components": [
+            rect(x, y, 80, 80), image("Art/Pickups/diamond"),
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": 36},
+            {"type": "MoveDiamond", "diamond": {"ref": "diamondCounter"}}]})
+    hint = []
+    for w_index, walker in enumerate(spec["walkers"]):
+        kind = walker["kind"]
+        x, y = walker["at"]
+        did = f"drawer{w_index}"
+        holder = f"lines{w_index}"
+        holder_ios = f"linesIos{w_index}"
+        pc = {"type": "PathCreater", "Level": {"ref": "root"}, "Indicate": {"ref": f"ind{w_index}"},
+              "parent": {"ref": holder}, "width": 0.14}
+        drawer_children = [{"id": f"ind{w_index}", "name": "Indicator", "active": False,
+                            "components": [rect(0, 190, 64, 64), image("Art/Marks/indicator")]}]
+        extra = []
+        if kind in COLOURS:
+            pc.update({"can_Draw": True, "PlayerID": [c for c, _ in spec["houses"]].index(kind),
+                       "lineColor": COLOURS[kind], "lineMaterial": f"Materials/Line {kind}"})
+            name, tag = f"{kind} Drawer", f"{kind}Man"
+            hint.append(walker["solution"])
+        else:
+            route = walker["route"]
+            pc.update({"Ready_Move": True, "IOSparent": {"ref": holder_ios},
+                       "points": [{"ref": f"r{w_index}_{i}"} for i in range(len(route))],
+                       "IOS_points": [{"ref": f"ri{w_index}_{i}"} for i in range(len(route))],
+                       "lineColor": "#555555", "lineMaterial": "Materials/Line Thief"})
+            name, tag = f"{kind} Drawer", "Untagged"
+            for prefix, hid_ in (("r", holder), ("ri", holder_ios)):
+                pts = [{"id": f"{prefix}{w_index}_{i}", "name": f"Point {i + 1}", "position": [px, py]}
+                       for i, (px, py) in enumerate(route)]
+                extra.append({"id": hid_ + "Points", "name": f"{kind} Route Points" + (" IOS" if prefix == "ri" else ""),
+                              "children": pts})
+        children.append({"id": did, "name": name, "tag": tag, "components": [
+            rect(x, y, 170, 240), image("Art/UI/white", "#ffffff00", True), pc], "children": drawer_children})
+        children.append({"id": holder, "name": f"{name} Lines", "active": kind in COLOURS,
+                         "children": [] if kind in COLOURS else [
+                             line_object("Route", f"route{w_index}", [[x, y]] + walker["route"], "Materials/Line Thief", 0.06, True)]})
+        if kind not in COLOURS:
+            children.append({"id": holder_ios, "name": f"{name} Lines IOS", "active": False, "children": [
+                line_object("Route", f"routeIos{w_index}", [[x, y]] + walker["route"], "Materials/Line Thief", 0.06, True)]})
+        children.extend(extra)
+    # The hint shows every player walker's solution as one dotted-looking line per walker.
+    def hint_object(oid, name):
+        lines = [line_object(f"Hint {i + 1}", f"{oid}{i}", resample(s, 20), "Materials/Line Hint", 0.05, True,
+                             reso=[[0, 0, 2400]]) for i, s in enumerate(hint)]
+        return {"id": oid, "name": name, "active": False, "children": lines}
+    children.append(hint_object("hint", "Hint"))
+    children.append(hint_object("hintIos", "IOS_Hint"))
+    children.append({"id": "diamondPanel", "name": "Diamond Panel", "scale": [0, 0, 1], "components": [
+        rect(380, 700, 220, 90),
+        {"type": "TweenAnimation", "animations": [
+            {"name": "In", "kind": "Scale", "from": [0, 0, 1], "to": [1, 1, 1], "duration": 0.3, "ease": "OutBack"},
+            {"name": "Out", "kind": "Scale", "to": [0, 0, 1], "duration": 0.25, "ease": "InBack"}]}],
+        "children": [
+            {"name": "Icon", "components": [rect(-50, 0, 70, 70), image("Art/Pickups/diamond")]},
+            {"id": "diamondAmount", "name": "Amount", "components": [
+                rect(30, 0, 100, 80), {"type": "Text", "text": "0", "fontSize": 56, "alignment": "MiddleLeft", "bold": True}]},
+            {"id": "diamondCounter", "name": "Diamond Counter", "components": [
+                {"type": "DiamondCollect", "Amount": {"ref": "diamondAmount"}}]}]})
+    level = {"type": "Level", "Hint": {"ref": "hint"}, "IOS_Hint": {"ref": "hintIos"},
+             "Diamond_Collect": {"ref": "diamondPanel"}, "Houses": houses}
+    return {"object": {"id": "root", "name": f"Level {n}", "components": [
+        {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 1},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "RectTransform"}, level], "children": children}}
+
+
+LEVELS = [
+    # 1: one walker, straight up.
+    {"walkers": [{"kind": "Green", "at": [0, -420], "solution": [[0, -420], [0, 380]]}],
+     "houses": [("Green", [0, 420])]},
+    # 2: a bend to the far corner.
+    {"walkers": [{"kind": "Blue", "at": [-320, -420], "solution": [[-320, -420], [-320, 100], [300, 100], [300, 380]]}],
+     "houses": [("Blue", [300, 420])]},
+    # 3: two walkers side by side.
+    {"walkers": [{"kind": "Green", "at": [-300, -420], "solution": [[-300, -420], [-300, 380]]},
+                 {"kind": "Pink", "at": [300, -420], "solution": [[300, -420], [300, 380]]}],
+     "houses": [("Green", [-300, 420]), ("Pink", [300, 420])]},
+    # 4: a wall to draw around.
+    {"walkers": [{"kind": "Yellow", "at": [0, -440], "solution": [[0, -440], [0, -220], [-380, -220], [-380, 180], [0, 180], [0, 380]]}],
+     "houses": [("Yellow", [0, 420])], "walls": [[0, 0, 560, 70]]},
+    # 5: a diamond on the way.
+    {"walkers": [{"kind": "Green", "at": [-300, -420], "solution": [[-300, -420], [-300, 0], [300, 0], [300, 380]]}],
+     "houses": [("Green", [300, 420])], "diamonds": [[0, 0]]},
+    # 6: crossing: the walkers swap sides, one waits by going round.
+    {"walkers": [{"kind": "Blue", "at": [-300, -420], "solution": [[-300, -420], [-300, -150], [300, -150], [300, 380]]},
+                 {"kind": "Pink", "at": [300, -420], "solution": [[300, -420], [420, -300], [420, 250], [-300, 250], [-300, 380]]}],
+     "houses": [("Blue", [300, 420]), ("Pink", [-300, 420])]},
+    # 7: three walkers, a wall in the middle.
+    {"walkers": [{"kind": "Green", "at": [-350, -420], "solution": [[-350, -420], [-350, 380]]},
+                 {"kind": "Blue", "at": [0, -420], "solution": [[0, -420], [0, -200], [170, -200], [170, 200], [0, 200], [0, 380]]},
+                 {"kind": "Yellow", "at": [350, -420], "solution": [[350, -420], [350, 380]]}],
+     "houses": [("Green", [-350, 420]), ("Blue", [0, 420]), ("Yellow", [350, 420])],
+     "walls": [[0, 0, 180, 70]], "diamonds": [[-350, 0], [350, 0]]},
+    # 8: a thief on a fixed route crosses late; go before it.
+    {"walkers": [{"kind": "Pink", "at": [-300, -420], "solution": [[-300, -420], [-300, 380]]},
+                 {"kind": "Thief", "at": [450, -100], "route": [[300, -100], [100, -100], [0, -100]]}],
+     "houses": [("Pink", [-300, 420])]},
+    # 9: four walkers straight up.
+    {"walkers": [{"kind": c, "at": [x, -420], "solution": [[x, -420], [x, 380]]} for c, x in
+                 (("Green", -390), ("Blue", -130), ("Pink", 130), ("Yellow", 390))],
+     "houses": [("Green", [-390, 420]), ("Blue", [-130, 420]), ("Pink", [130, 420]), ("Yellow", [390, 420])],
+     "diamonds": [[-390, 0], [390, 0]]},
+    # 10: around two walls, with diamonds.
+    {"walkers": [{"kind": "Blue", "at": [-360, -440], "solution": [[-360, -440], [-360, -120], [360, -120], [360, 160], [-360, 160], [-360, 380]]}],
+     "houses": [("Blue", [-360, 420])], "walls": [[-120, -280, 600, 70], [120, 20, 600, 70]],
+     "diamonds": [[200, -120], [-200, 160]]},
+    # 11: a thief guards the middle; two walkers keep to the sides.
+    {"walkers": [{"kind": "Green", "at": [-380, -420], "solution": [[-380, -420], [-380, 380]]},
+                 {"kind": "Yellow", "at": [380, -420], "solution": [[380, -420], [380, 380]]},
+                 {"kind": "Thief", "at": [0, -300], "route": [[0, -100], [0, 150]]}],
+     "houses": [("Green", [-380, 420]), ("Yellow", [380, 420])], "diamonds": [[-380, 0]]},
+    # 12: four walkers, crossing pairs, walls.
+    {"walkers": [{"kind": "Green", "at": [-390, -420], "solution": [[-390, -420], [-390, 380]]},
+                 {"kind": "Blue", "at": [-130, -420], "solution": [[-130, -420], [-130, -200], [130, -200], [130, 380]]},
+                 {"kind": "Pink", "at": [130, -420], "solution": [[130, -420], [250, -300], [250, 200], [-130, 200], [-130, 380]]},
+                 {"kind": "Yellow", "at": [390, -420], "solution": [[390, -420], [390, 380]]}],
+     "houses": [("Green", [-390, 420]), ("Blue", [130, 420]), ("Pink", [-130, 420]), ("Yellow", [390, 420])],
+     "diamonds": [[0, -200], [-390, 0], [390, 0]]},
+]
+
+
+def make_levels():
+    solutions = []
+    for i, spec in enumerate(LEVELS, start=1):
+        write(f"resources/Prefebs/Levels/{i}.json", level_template(i, spec))
+        solutions.append({"level": i, "walkers": [
+            {"kind": w["kind"], "solution": w["solution"]} for w in spec["walkers"] if w["kind"] in COLOURS],
+            "diamonds": len(spec.get("diamonds", []))})
+    write("tests/data/levels/solutions.json", {"levels": solutions})
+    return len(LEVELS)
+
+
+# ---- the gameplay scene ---------------------------------------------------------------------
+
+def text(t, size, align="MiddleCenter", bold=True, color=None):
+    c = {"type": "Text", "text": t, "fontSize": size, "alignment": align, "bold": bold}
+    if color:
+        c["color"] = color
+    return c
+
+
+def button(x, y, w, h, sprite, label, call, oid=None, size=54):
+    o = {"name": label + " Button", "components": [
+        rect(x, y, w, h), image(sprite, raycast=True), {"type": "Button"},
+        {"type": "ButtonCall", "target": {"ref": "manager"}, "call": call}],
+        "children": [{"name": "Label", "components": [rect(0, 6, w, h), text(label, size, color="#ffffff")]}]}
+    if oid:
+        o["id"] = oid
+    return o
+
+
+def make_gameplay_scene(levels):
+    gem_bar_anims = [{"name": "In", "kind": "Scale", "from": [0, 0, 1], "to": [1, 1, 1], "duration": 0.3, "ease": "OutBack"},
+                     {"name": "Out", "kind": "Scale", "to": [0.001, 0.001, 1], "duration": 0.25, "ease": "InBack"}]
+    ui = {"name": "UI", "components": [
+        {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": {"ref": "camera"}, "sortingOrder": 10},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "RectTransform"}], "children": [
+        {"name": "Top Bar", "components": [rect(0, 0, 0, 160, (0.5, 1), (0.5, 1)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
+                                            image("Art/UI/bar")]},
+        {"name": "Level Badge", "components": [rect(0, -80, 420, 110, (0.5, 1)), image("Art/UI/level_badge")],
+         "children": [{"id": "levelText", "name": "Level Text", "components": [rect(0, 4, 400, 100), text("Level 1", 60)]}]},
+        {"id": "gemBar", "name": "Gem Bar", "components": [rect(-330, -80, 320, 100, (0.5, 1)), image("Art/UI/gem_bar"),
+                                                           {"type": "TweenAnimation", "animations": gem_bar_anims}],
+         "children": [{"id": "gemCounter", "name": "Gem Counter", "children": [
+             {"name": "Icon", "components": [rect(-110, 0, 80, 80), image("Art/Pickups/coin")]},
+             {"name": "Amount", "components": [rect(30, 2, 200, 90), text("0", 56, "MiddleCenter")]}]}]},
+        {"id": "hintButton", "name": "Hint Button", "components": [
+            rect(400, -80, 130, 130, (0.5, 1)), image("Art/UI/hint", raycast=True), {"type": "Button"},
+            {"type": "ButtonCall", "target": {"ref": "manager"}, "call": "Give_Hint(false)"},
+            {"type": "TweenAnimation", "animations": [
+                {"name": "Out", "kind": "Scale", "to": [0.001, 0.001, 1], "duration": 0.25, "ease": "InBack"}]}],
+         "children": [
+             {"id": "hintCount", "name": "Hint Count", "components": [rect(40, -40, 60, 60), image("Art/UI/white", "#e0403a")],
+              "children": [{"id": "hintCounter", "name": "Counter", "components": [rect(0, 0, 60, 60), text("2", 40, color="#ffffff")]}]},
+             {"id": "hintAd", "name": "Hint Ad", "active": False, "components": [rect(0, 0, 130, 130), image("Art/UI/hint_ad")]}]},
+        {"id": "levelComplete", "name": "Level Complete", "active": False, "components": [
+            rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/UI/white", "#00000099", True)],
+         "children": [
+             {"name": "Panel", "components": [rect(0, 40, 900, 1000), image("Art/UI/panel")], "children": [
+                 {"name": "Title", "components": [rect(0, 380, 800, 120), text("Level Complete!", 84, color="#3a3a3a")]},
+                 {"name": "Collected", "components": [rect(0, 170, 400, 140)], "children": [
+                     {"name": "Coin", "components": [rect(-110, 0, 110, 110), image("Art/Pickups/coin")]},
+                     {"id": "collected", "name": "Collected Germs", "components": [rect(60, 0, 220, 120), text("+0", 90, "MiddleLeft", color="#3a3a3a")]}]},
+                 {"name": "Bonus", "components": [rect(0, 20, 700, 80), text("Watch for a bonus:", 46, color="#666666", bold=False)]},
+                 {"id": "reward", "name": "Reward Germs", "components": [rect(0, -50, 500, 80), text("5 - 20", 60, color="#e08a1e")]},
+                 button(0, -200, 420, 140, "Art/UI/button_orange", "Bonus", "Give_Germs(true)"),
+                 button(-110, -370, 420, 140, "Art/UI/button", "Claim", "Give_Germs(false)", size=50),
+                 button(220, -370, 180, 140, "Art/UI/button_blue", "Retry", "Retry()", size=44)]}]}]}
+    objects = [
+        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#8fd18a"}]},
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "GameManager", "components": [{"type": "GameManager", "Max_Levels": levels}]},
+        {"template": "Prefebs/Managers/SoundManager"},
+        {"template": "Prefebs/Managers/CoinManager"},
+        {"name": "Background", "components": [
+            {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": {"ref": "camera"}, "sortingOrder": -10},
+            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+            {"type": "RectTransform"}], "children": [
+            {"name": "Park", "components": [rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/Level/background")]}]},
+        {"id": "levelParent", "name": "LevelParent"},
+        ui,
+        {"name": "Targets", "components": [{"type": "Targets", "Text_Targets": [{"ref": "gemCounter"}]}]},
+        {"id": "manager", "name": "GamePlayManager", "components": [{
+            "type": "GamePlayManager", "Germs_Bar": {"ref": "gemBar"}, "Collected_Germs": {"ref": "collected"},
+            "Reward_Germs": {"ref": "reward"}, "Level_Text": {"ref": "levelText"}, "_camera": {"ref": "camera"},
+            "LevelParent": {"ref": "levelParent"}, "LevelComplete": {"ref": "levelComplete"},
+            "Hint": {"ref": "hintButton"}, "Hint_Ad": {"ref": "hintAd"}, "Hint_Count": {"ref": "hintCount"},
+            "Counter": {"ref": "hintCounter"}}]},
+    ]
+    write("scenes/GamePlay.json", {"objects": objects})
+
+
+if __name__ == "__main__":
+    make_walkers()
+    n = make_levels()
+    make_gameplay_scene(n)
+    print(f"wrote walkers, materials, {n} levels and the gameplay scene")
