@@ -80,7 +80,11 @@ bool Collider2D::scaleChanged() const { return fixture_ && !sameScale(builtScale
 
 void Collider2D::rebuild() {
   PhysicsSystem* sys = physics();
-  if (!sys || !isActiveAndEnabled()) return;
+  if (!sys) return;
+  if (!isActiveAndEnabled()) {  // on its way out (its object is being deactivated, say)
+    removeFromWorld();
+    return;
+  }
   Rigidbody2D* rb = nearestBody(object());
   b2Body* target = rb ? rb->body() : ownBody_;
   // Refit in place when only the shape changed: open contacts carry on.

@@ -84,6 +84,9 @@ void Rigidbody2D::setBodyType(BodyType t) {
   bodyType_ = t;
   if (!body_) return;
   body_->SetType(toBox2D(t));
+  // Have Box2D look for the new pairs at the start of the next step rather than after it, so a
+  // contact handed over from the overlap pass to the solver carries on without a gap.
+  body_->SetTransform(body_->GetPosition(), body_->GetAngle());
   if (t == BodyType::Static) hasMove_ = hasTurn_ = false;
   refreshMass();
 }
