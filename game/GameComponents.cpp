@@ -9,6 +9,7 @@
 #include "game/level_play/Level.h"
 #include "game/level_play/PathCreater.h"
 #include "platform/core/Registry.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace game {
 
@@ -25,7 +26,9 @@ void registerGameComponents() {
 }
 
 void applyStartLevel(fp::Engine&, std::optional<int> level) {
-  if (level && GameManager::Instance) GameManager::Instance->LevelNo = *level - 1;
+  if (!GameManager::Instance) return;
+  // Without a chosen level the game opens on the newest unlocked one.
+  GameManager::Instance->LevelNo = level ? *level - 1 : fp::SettingsStore::current().getInt("Unlock_Levels");
 }
 
 }  // namespace game

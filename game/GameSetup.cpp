@@ -1,41 +1,63 @@
 #include "game/GameSetup.h"
 
 #include "game/GameComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-
-#if __has_include("platform/physics/PhysicsComponents.h")
+#include "platform/device/Device.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
+#include "platform/input/ScreenProfile.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsSystem.h"
-#define FP_HAS_PHYSICS 1
-#endif
-#if __has_include("platform/tween/TweenSystem.h")
+#include "platform/render/RenderSystem.h"
+#include "platform/tween/TweenComponents.h"
 #include "platform/tween/TweenSystem.h"
-#define FP_HAS_TWEEN 1
-#endif
+#include "platform/ui/UiSystem.h"
 
 namespace game {
 
 void registerAllComponents() {
-#ifdef FP_HAS_PHYSICS
   fp::registerPhysicsComponents();
-#endif
-#ifdef FP_HAS_TWEEN
   fp::registerTweenComponents();
-#endif
+  fp::registerRenderComponents();
+  fp::registerUiComponents();
+  fp::registerAudioComponents();
   registerGameComponents();
 }
 
-bool addEngineSystems([[maybe_unused]] fp::Engine& engine, const SystemsConfig& config, std::string* error) {
-  (void)config;
-  (void)error;
-#ifdef FP_HAS_PHYSICS
+bool addEngineSystems(fp::Engine& engine, const SystemsConfig& config, std::string* error) {
+  auto profile = fp::ScreenProfile::byName(config.screen);
+  if (!profile) {
+    if (error) *error = "fourpaths: unknown screen '" + config.screen + "' (use WxH, e.g. 1080x2400)";
+    return false;
+  }
+  fp::Screen::setProfile(*profile);
+  fp::Screen::setSleepTimeout(fp::Screen::kNeverSleep);
+  fp::Device::setReachabilityOverride(config.online);
+  fp::Device::setOpenUrlMode(config.headless ? fp::OpenUrlMode::Record : fp::OpenUrlMode::Launch);
+
+  std::string err;
+  auto render = fp::RenderSystem::create(config.headless ? fp::RenderSystem::Mode::Headless
+                                                         : fp::RenderSystem::Mode::Window,
+                                         profile->width, profile->height, &err);
+  if (!render) {
+    if (error)
+      *error = "fourpaths: " + err +
+               "\nThere is no display to open the game's window on. Run it headless instead, for example:\n"
+               "  fourpaths --headless --frames 600 --screenshot shot.png\n"
+               "or drive it with an automation script: fourpaths --script play.jsonl (see docs/automation.md)";
+    return false;
+  }
+  engine.addSystem(std::make_unique<fp::InputSystem>());
+  engine.addSystem(std::make_unique<fp::UiSystem>());
   engine.addSystem(std::make_unique<fp::PhysicsSystem>());
-#endif
-#ifdef FP_HAS_TWEEN
   engine.addSystem(std::make_unique<fp::TweenSystem>());
-#endif
+  engine.addSystem(std::make_unique<fp::AudioSystem>(config.headless ? fp::AudioOutput::Silent
+                                                                     : fp::AudioOutput::Device));
+  engine.addSystem(std::move(render));
   return true;
 }
 
@@ -57,6 +79,9 @@ bool startGame(fp::Engine& engine, const StartRequest& request, std::string* err
   return true;
 }
 
-bool quitRequested(fp::Engine&) { return false; }
+bool quitRequested(fp::Engine& engine) {
+  auto* input = engine.system<fp::InputSystem>();
+  return input && input->quitRequested();
+}
 
 }  // namespace game

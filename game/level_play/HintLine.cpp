@@ -1,5 +1,6 @@
 #include "game/level_play/HintLine.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/input/Screen.h"
 #include "platform/render/LineRenderer.h"
 
