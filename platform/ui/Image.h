@@ -40,7 +40,7 @@ class Image : public Graphic {
   static void describe(F& f) {
     Graphic::describe(f);
     f.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)  // "type" names the component in scene files
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
