@@ -322,10 +322,13 @@ void Engine::invoke(Component* owner, float delay, std::function<void()> fn) {
 
 void Engine::cancelInvokes(Component* owner) {
   std::erase_if(invokes_, [owner](const Invoke& i) { return i.owner.get() == owner; });
+  // Calls already taken out for this frame's pass are dropped too.
+  for (auto& i : dueInvokes_)
+    if (i.owner.get() == owner) i.owner.reset();
 }
 
 void Engine::runInvokes() {
-  std::vector<Invoke> due;
+  std::vector<Invoke>& due = dueInvokes_;
   for (auto it = invokes_.begin(); it != invokes_.end();) {
     bool ready = it->createdFrame < time_.frameCount && time_.time + kTimeEpsilon >= it->due;
     if (!it->owner) {
@@ -340,8 +343,13 @@ void Engine::runInvokes() {
   std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
-  for (auto& i : due)
-    if (i.owner) i.fn();
+  // By index: a call may cancel a later one of this pass (see cancelInvokes).
+  for (size_t i = 0; i < due.size(); ++i)
+    if (due[i].owner) {
+      auto fn = std::move(due[i].fn);
+      fn();
+    }
+  due.clear();
 }
 
 void Engine::startCoroutine(Component* owner, Task task) {

@@ -166,6 +166,7 @@ class Engine {
   std::vector<Handle<SceneObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   std::vector<Invoke> invokes_;
+  std::vector<Invoke> dueInvokes_;  // the calls of the pass running now
   std::vector<Coroutine> coroutines_;
   uint64_t invokeOrder_ = 0;
   bool inFrame_ = false;
