@@ -1,0 +1,93 @@
+// 2,000 running tweens (positions, local y, scales and floats, mixed eases, some yoyo) updated
+// one frame at a time. Counters: ns per tween per frame, and heap allocations per frame after
+// warm-up, counted by the replaced operator new below (it must stay at 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/tween/Tweens.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free themselves; the compiler cannot see that once inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kTweens = 2000;
+
+void BM_TweenUpdate(benchmark::State& state) {
+  fp::Engine engine;
+  auto* system = engine.addSystem(std::make_unique<fp::TweenSystem>());
+  system->reserve(kTweens);
+  std::vector<fp::SceneObject*> objects;
+  for (int i = 0; i < kTweens / 4; ++i) objects.push_back(engine.createObject("o"));
+  std::vector<float> values(kTweens, 0.0f);
+  const fp::Ease eases[] = {fp::Ease::OutQuad, fp::Ease::Linear, fp::Ease::InOutSine, fp::Ease::OutBack};
+  for (int i = 0; i < kTweens; ++i) {
+    fp::SceneObject& o = *objects[i / 4];
+    fp::Tween* t = nullptr;
+    switch (i % 4) {
+      case 0: t = &fp::Tweens::move(o, {3, 4}, 1000); break;
+      case 1: t = &fp::Tweens::moveLocalY(o, 2, 1000); break;
+      case 2: t = &fp::Tweens::scale(o, {2, 2, 1}, 1000); break;
+      default: {
+        float* v = &values[i];
+        t = &fp::Tweens::to(fp::Handle<fp::SceneObject>(&o), [v] { return *v; }, [v](float x) { *v = x; }, 1, 1000);
+      }
+    }
+    t->setEase(eases[i % 4]).setLoops(-1, i % 8 < 4 ? fp::LoopType::Restart : fp::LoopType::Yoyo);
+  }
+  system->step(engine.time().frameCount + 1, 0.016f, 0.016f);  // warm-up: tweens admitted and started
+  long frame = engine.time().frameCount + 2;
+  long before = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    system->step(frame++, 0.016f, 0.016f);
+    ++frames;
+  }
+  long allocations = g_allocations.load() - before;
+  if (system->activeCount() != size_t(kTweens)) state.SkipWithError("tweens stopped");
+  state.SetItemsProcessed(state.iterations() * kTweens);
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(double(state.iterations()) * kTweens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = double(allocations) / double(frames ? frames : 1);
+}
+BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
+
+// The same through the engine's frame, so the system's hook and the clocks are in the figure.
+void BM_TweenFrame(benchmark::State& state) {
+  fp::Engine engine;
+  auto* system = engine.addSystem(std::make_unique<fp::TweenSystem>());
+  system->reserve(kTweens);
+  std::vector<fp::SceneObject*> objects;
+  for (int i = 0; i < kTweens; ++i) objects.push_back(engine.createObject("o"));
+  for (int i = 0; i < kTweens; ++i) fp::Tweens::move(*objects[i], {5, 5}, 1000).setLoops(-1, fp::LoopType::Yoyo);
+  engine.runFrames(2);
+  long before = g_allocations.load();
+  for (auto _ : state) engine.runFrame(1 / 60.0f);
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(double(state.iterations()) * kTweens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
