@@ -40,10 +40,11 @@ bool addEngineSystems(fp::Engine& engine, const SystemsConfig& config, std::stri
   fp::Device::setOpenUrlMode(config.headless ? fp::OpenUrlMode::Record : fp::OpenUrlMode::Launch);
 
   std::string err;
-  auto render = fp::RenderSystem::create(config.headless ? fp::RenderSystem::Mode::Headless
+  std::unique_ptr<fp::RenderSystem> render;
+  if (config.render) render = fp::RenderSystem::create(config.headless ? fp::RenderSystem::Mode::Headless
                                                          : fp::RenderSystem::Mode::Window,
                                          profile->width, profile->height, &err);
-  if (!render) {
+  if (config.render && !render) {
     if (error)
       *error = "fourpaths: " + err +
                "\nThere is no display to open the game's window on. Run it headless instead, for example:\n"
@@ -57,7 +58,7 @@ bool addEngineSystems(fp::Engine& engine, const SystemsConfig& config, std::stri
   engine.addSystem(std::make_unique<fp::TweenSystem>());
   engine.addSystem(std::make_unique<fp::AudioSystem>(config.headless ? fp::AudioOutput::Silent
                                                                      : fp::AudioOutput::Device));
-  engine.addSystem(std::move(render));
+  if (render) engine.addSystem(std::move(render));
   return true;
 }
 

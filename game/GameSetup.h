@@ -14,6 +14,7 @@ struct SystemsConfig {
   bool headless = true;
   std::string screen = "1080x1920";  ///< a screen profile name or WxH
   std::optional<bool> online;        ///< forced network reachability, or the real check
+  bool render = true;                ///< false: no drawing at all (level validation, fast tests)
 };
 
 struct StartRequest {

@@ -1,0 +1,45 @@
+#pragma once
+// Plays shipped levels headless through the real pointer path: pointer down on each walker,
+// drags at a finger's pace along the level's solution, pointer up; then checks the outcome.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace app {
+
+/// One level's solution as authored: per player walker, a polyline in level canvas units.
+struct LevelSolution {
+  int level = 0;
+  std::vector<std::vector<fp::Vec2>> walkers;
+  int diamonds = 0;
+};
+
+/// What one play of a level did.
+struct LevelRun {
+  int level = 0;
+  std::string screen;
+  bool wrongPath = false;
+  bool won = false;
+  bool lost = false;
+  bool replayed = false;            ///< the same level was loaded again after the loss
+  double replayDelay = 0;           ///< seconds from the decision to the replay's load
+  int unlockedAfter = -1;           ///< "Unlock_Levels" after the play
+  std::string rewardText;           ///< the bonus range shown on the level-complete panel
+  std::string collectedText;        ///< the collected gems shown on the panel
+  double simulatedSeconds = 0;
+  std::string problem;              ///< empty when the play went as expected
+};
+
+/// Reads tests/data/levels/solutions.json (or another file of that form).
+[[nodiscard]] std::vector<LevelSolution> loadSolutions(const std::string& file, std::string* error);
+
+/// Plays one level on one screen profile. With wrongPath the first walker's path stops short of
+/// its house, so the level must be lost and replayed one second later.
+[[nodiscard]] LevelRun playLevel(const LevelSolution& solution, const std::string& screen, bool wrongPath,
+                                 int maxLevels);
+
+/// The reward range text the level-complete panel must show for c diamonds, e.g. "5 - 20".
+[[nodiscard]] std::string expectedRewardRange(int diamonds);
+
+}  // namespace app
