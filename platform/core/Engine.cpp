@@ -404,6 +404,10 @@ void Engine::runCoroutines() {
   std::erase_if(coroutines_, [](const Coroutine& c) { return !c.handle; });
 }
 
+size_t Engine::runningCoroutines() const {
+  return size_t(std::count_if(coroutines_.begin(), coroutines_.end(), [](const Coroutine& c) { return bool(c.handle); }));
+}
+
 void Engine::stopCoroutines(const Component* owner) {
   for (auto& c : coroutines_)
     if (c.handle && c.owner.get() == owner) cancel(c);

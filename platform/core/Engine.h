@@ -117,7 +117,8 @@ class Engine {
   void stopCoroutines(const Component* owner);
   void stopCoroutines(const SceneObject* owner);
   [[nodiscard]] size_t pendingInvokes() const { return invokes_.size(); }
-  [[nodiscard]] size_t runningCoroutines() const { return coroutines_.size(); }
+  /// Sequences still running (a stopped one is not counted, though its entry goes at the next pass).
+  [[nodiscard]] size_t runningCoroutines() const;
 
   // Lifecycle plumbing (used by SceneObject, Component and the scene loader).
   void wake(Component* c);               ///< awake (once), then onEnable if enabled and active.
