@@ -76,6 +76,8 @@ std::optional<Resolver<Color>> Codec<Color>::parse(const nlohmann::json& j, Load
   return detail::constant(Color{f[0], f[1], f[2], f[3]});
 }
 
+void logAssetError(const std::string& message) { log::error(message); }
+
 ComponentRegistry& ComponentRegistry::get() {
   static ComponentRegistry registry;
   return registry;

@@ -254,9 +254,22 @@ struct AssetTraits {
   }
 };
 
+void logAssetError(const std::string& message);
+
 std::shared_ptr<void> loadAssetCached(Resources& r, std::type_index type, const std::string& path,
                                       const std::function<std::shared_ptr<void>(std::string&)>& load,
                                       std::string& error);
+
+/// Loads an asset by resource path at run time, cached; null and one logged error when it cannot.
+template <class A>
+std::shared_ptr<A> loadAsset(Resources& r, const std::string& path) {
+  std::string err;
+  auto asset = std::static_pointer_cast<A>(loadAssetCached(
+      r, typeid(A), path,
+      [&](std::string& e) { return std::static_pointer_cast<void>(AssetTraits<A>::load(r, path, e)); }, err));
+  if (!asset) logAssetError(err.empty() ? "cannot load asset '" + path + "'" : err);
+  return asset;
+}
 
 /// Assets by resource path: "Slicing/House/Blue 1". Loaded once at parse time.
 template <class A>
