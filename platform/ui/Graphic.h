@@ -3,13 +3,14 @@
 // controls such as buttons, and whether it takes the pointer.
 #include "platform/core/Component.h"
 #include "platform/render/Drawable.h"
+#include "platform/tween/Fadeable.h"
 
 namespace fp {
 
 class Canvas;
 class RectTransform;
 
-class Graphic : public Component, public Drawable {
+class Graphic : public Component, public Drawable, public Fadeable {
  public:
   Color color{};             ///< Base colour (multiplied into the art).
   bool raycastTarget = true; ///< False: the pointer passes through.
@@ -21,8 +22,8 @@ class Graphic : public Component, public Drawable {
   /// color * tint: what is drawn.
   [[nodiscard]] Color drawnColor() const;
   /// Sets the alpha of the base colour (fades).
-  void setAlpha(float a) { color.a = a; }
-  [[nodiscard]] float alpha() const { return color.a; }
+  void setAlpha(float a) override { color.a = a; }
+  [[nodiscard]] float alpha() const override { return color.a; }
 
   /// The canvas this graphic belongs to (nearest in the parents), or null.
   [[nodiscard]] Canvas* canvas() const;

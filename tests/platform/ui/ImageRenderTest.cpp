@@ -150,3 +150,19 @@ TEST_F(ImageRenderTest, TextAndRawImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageRenderTest, FadingThroughTheTweenInterfaceHidesTheImage) {
+  auto* o = f.makeImage(&canvas->object(), "Fading", {0, 0}, {100, 100}, {1, 1, 1, 1});
+  o->getComponent<fp::Image>()->sprite = white;
+  fp::Fadeable* fade = dynamic_cast<fp::Fadeable*>(o->getComponent<fp::Image>());
+  ASSERT_NE(fade, nullptr);
+  fade->setAlpha(0.5f);
+  EXPECT_NEAR(frame().readPixel(200, 200).r, 0.5f, 0.03f) << "half of white over black";
+  fade->setAlpha(0);
+  EXPECT_FALSE(lit(frame(), 200, 200));
+  EXPECT_EQ(o->getComponent<fp::Image>()->color.r, 1.0f) << "the colour itself is kept";
+}
+
+}  // namespace
