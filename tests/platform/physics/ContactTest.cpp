@@ -24,6 +24,8 @@ struct ContactCase {
   bool passes;  // the mover ends beyond the target
 };
 
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+
 class ContactCaseTest : public PhysicsTest, public ::testing::WithParamInterface<ContactCase> {};
 
 // A circle mover crosses a 1x1 box at the origin from x = -3 to x = 3 at 3 units per second.

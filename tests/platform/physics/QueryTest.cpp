@@ -29,6 +29,8 @@ struct RayCase {
   float expectDistance;
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 class RayCaseTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(RayCaseTest, NearestHit) {
