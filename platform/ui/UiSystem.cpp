@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ParticleRenderer.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -47,6 +48,7 @@ void registerUiComponents() {
   reg.add<VerticalLayoutGroup>("VerticalLayoutGroup");
   reg.add<GridLayoutGroup>("GridLayoutGroup");
   reg.add<EventSystem>("EventSystem");
+  reg.add<ParticleRenderer>("ParticleRenderer");
 }
 
 }  // namespace fp
