@@ -20,6 +20,7 @@ struct PointerScope {
   ~PointerScope() { ctx.pointer = saved; }
 };
 
+// ctx.pointer is at `obj` on entry, so a duplicate is reported where it stands.
 void collectIds(const json& obj, LoadContext& ctx) {
   if (!obj.is_object()) return;
   if (auto it = obj.find("id"); it != obj.end() && it->is_string()) {
@@ -28,8 +29,13 @@ void collectIds(const json& obj, LoadContext& ctx) {
       ctx.error("the id '" + it->get<std::string>() + "' is used twice");
     }
   }
-  if (auto it = obj.find("children"); it != obj.end() && it->is_array())
-    for (auto& c : *it) collectIds(c, ctx);
+  if (auto it = obj.find("children"); it != obj.end() && it->is_array()) {
+    PointerScope pc(ctx, "children");
+    for (size_t i = 0; i < it->size(); ++i) {
+      PointerScope pi(ctx, std::to_string(i));
+      collectIds((*it)[i], ctx);
+    }
+  }
 }
 
 void parseComponent(const json& j, LoadContext& ctx, ProtoObject& out) {
@@ -201,8 +207,8 @@ std::shared_ptr<Prototype> Prototype::parse(const json& j, const std::string& fi
       ctx.error("unknown key '" + key + "' at the top of the file");
     }
   if (auto it = j.find("object"); it != j.end()) {
-    collectIds(*it, ctx);
     PointerScope p(ctx, "object");
+    collectIds(*it, ctx);
     ProtoObject root;
     if (parseObject(*it, ctx, root)) proto->roots_.push_back(std::move(root));
   }
@@ -211,7 +217,10 @@ std::shared_ptr<Prototype> Prototype::parse(const json& j, const std::string& fi
     if (!it->is_array()) {
       ctx.error("\"objects\" expects a list, got " + detail::jsonTypeName(*it));
     } else {
-      for (auto& o : *it) collectIds(o, ctx);
+      for (size_t i = 0; i < it->size(); ++i) {
+        PointerScope pi(ctx, std::to_string(i));
+        collectIds((*it)[i], ctx);
+      }
       for (size_t i = 0; i < it->size(); ++i) {
         PointerScope pi(ctx, std::to_string(i));
         ProtoObject root;
