@@ -73,8 +73,10 @@ void parseComponent(const json& j, LoadContext& ctx, ProtoObject& out) {
     auto apply = f->compile(value, ctx);
     if (apply) {
       pc.fields.push_back(std::move(*apply));
-    } else if (ctx.errors.size() > before) {
-      ctx.errors.back() += " (field '" + key + "' of '" + type->name + "')";
+    } else {
+      // Every error of the field names it, not only the last (a list can have several bad items).
+      for (size_t e = before; e < ctx.errors.size(); ++e)
+        ctx.errors[e] += " (field '" + key + "' of '" + type->name + "')";
     }
   }
   out.components.push_back(std::move(pc));
