@@ -82,8 +82,10 @@ struct Codec<int> {
   static std::string name() { return "an integer"; }
   static std::optional<Resolver<int>> parse(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
-      auto v = j.get<int64_t>();
-      if (v >= INT32_MIN && v <= INT32_MAX) return detail::constant(int(v));
+      // Large positives arrive unsigned: read them so, or 2^64 - 1 would pass as -1.
+      bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                         : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+      if (fits) return detail::constant(int(j.get<int64_t>()));
       ctx.error("integer out of the 32-bit range");
       return std::nullopt;
     }
