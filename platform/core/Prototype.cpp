@@ -108,7 +108,12 @@ bool parseObject(const json& j, LoadContext& ctx, ProtoObject& out) {
     } else if (key == "tag") {
       if (expect(value.is_string(), "a text")) out.tag = value.get<std::string>(), out.overrides.tag = true;
     } else if (key == "layer") {
-      if (expect(value.is_number_integer(), "an integer")) out.layer = value.get<int>(), out.overrides.layer = true;
+      // Layers index 32-bit masks; anything else would wrap silently (2^64 - 1 reads as -1 here).
+      if (value.is_number_integer() && value.get<int64_t>() >= 0 && value.get<int64_t>() <= 31)
+        out.layer = value.get<int>(), out.overrides.layer = true;
+      else
+        ctx.error("\"layer\" expects an integer 0..31, got " +
+                  (value.is_number() ? value.dump() : detail::jsonTypeName(value)));
     } else if (key == "active") {
       if (expect(value.is_boolean(), "a boolean")) out.active = value.get<bool>(), out.overrides.active = true;
     } else if (key == "rotation") {
