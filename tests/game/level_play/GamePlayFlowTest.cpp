@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "game/hazards/DiamondCollect.h"
+#include "game/level_play/GameManager.h"
+#include "game/level_play/GamePlayManager.h"
+#include "game/level_play/Level.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using fp::test::GameWorld;
+
+int loads(GameWorld& w) { return w.engine().scenes().loadCount(); }
+
+TEST(GamePlayFlowTest, TheSceneShowsTheLevelNumberAndPlacesTheLevelAtTheOrigin) {
+  GameWorld w;
+  w.startLevel(3);
+  game::GamePlayManager* m = w.manager();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Level_Text->text, "Level 3");
+  ASSERT_NE(w.level(), nullptr);
+  EXPECT_EQ(w.level()->object().name(), "Level 3");
+  EXPECT_EQ(w.level()->_manager.get(), m);
+  fp::Vec3 p = w.level()->transform().position();
+  EXPECT_NEAR(p.x, 0, 1e-4);
+  EXPECT_NEAR(p.y, 0, 1e-4);
+}
+
+struct UnlockCase {
+  int level;        // played, from 1
+  int unlockBefore;
+  int unlockAfter;
+  int alreadyHintAfter;  // with "Already_Hint" = 1 before
+  int nextLevelNo;       // LevelNo after taking the gems
+};
+
+class UnlockTest : public ::testing::TestWithParam<UnlockCase> {};
+
+TEST_P(UnlockTest, WinningUnlocksOnlyFromTheNewestLevelAndWrapsAfterTheLast) {
+  const UnlockCase c = GetParam();
+  GameWorld w;
+  w.settings().setInt("Unlock_Levels", c.unlockBefore);
+  w.settings().setInt("Already_Hint", 1);
+  w.startLevel(c.level);
+  const int before = loads(w);
+  w.manager()->LevelDecision(true);
+  EXPECT_EQ(w.settings().getInt("Unlock_Levels"), c.unlockAfter);
+  EXPECT_EQ(w.settings().getInt("Already_Hint"), c.alreadyHintAfter);
+  EXPECT_TRUE(w.manager()->LevelComplete->activeSelf());
+  w.manager()->Give_Germs(false);  // no diamonds: nothing flies, the next level loads at once
+  w.frames(3);
+  EXPECT_EQ(loads(w), before + 1);
+  EXPECT_EQ(game::GameManager::Instance->LevelNo, c.nextLevelNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
+                         ::testing::Values(UnlockCase{3, 4, 4, 1, 3},     // an older level: nothing unlocks
+                                           UnlockCase{7, 6, 7, 0, 7},     // the newest: the next opens
+                                           UnlockCase{12, 11, 11, 0, 0},  // the last: stays, play goes on at 1
+                                           UnlockCase{1, 0, 1, 0, 1}));
+
+struct RewardCase {
+  int diamonds;
+  const char* range;
+};
+
+class RewardTest : public ::testing::TestWithParam<RewardCase> {};
+
+TEST_P(RewardTest, TheBonusRangeFollowsTheDiamondsCollected) {
+  GameWorld w;
+  w.startLevel(5);
+  auto* counter = w.level()->object().getComponentInChildren<game::DiamondCollect>();
+  ASSERT_NE(counter, nullptr);
+  counter->setVal(GetParam().diamonds);
+  w.manager()->LevelDecision(true);
+  EXPECT_EQ(w.manager()->Reward_Germs->text, GetParam().range);
+  EXPECT_EQ(w.manager()->Collected_Germs->text, "+" + std::to_string(GetParam().diamonds));
+  EXPECT_EQ(w.manager()->Germs, GetParam().diamonds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diamonds, RewardTest,
+                         ::testing::Values(RewardCase{0, "5 - 20"}, RewardCase{4, "5 - 20"}, RewardCase{5, "10 - 40"},
+                                           RewardCase{14, "15 - 60"}, RewardCase{17, "20 - 80"},
+                                           RewardCase{20, "20 - 100"}, RewardCase{33, "20 - 100"}));
+
+TEST(GamePlayFlowTest, ASecondLevelEndPressReloadsAtOnceWithoutTheNextLevelStep) {
+  GameWorld w;
+  w.startLevel(5);
+  w.level()->object().getComponentInChildren<game::DiamondCollect>()->setVal(3);
+  w.manager()->LevelDecision(true);
+  const int before = loads(w);
+  w.manager()->Give_Germs(false);  // 3 gems start flying; the reload would follow 1.2 s later
+  EXPECT_EQ(w.settings().getInt("CoinCounter"), 3);
+  w.frames(2);
+  EXPECT_EQ(loads(w), before);
+  w.manager()->Give_Germs(false);
+  w.frames(1);
+  EXPECT_EQ(loads(w), before + 1);
+  EXPECT_EQ(game::GameManager::Instance->LevelNo, 4);  // still the level just played
+  w.seconds(1.5);
+  EXPECT_EQ(loads(w), before + 1);  // the dropped flight's reload never comes
+}
+
+TEST(GamePlayFlowTest, ALossReplaysTheSameLevelOneSecondLater) {
+  GameWorld w;
+  w.settings().setInt("Already_Hint", 1);
+  w.startLevel(2);
+  const int before = loads(w);
+  w.manager()->LevelDecision(false);
+  w.seconds(0.95);
+  EXPECT_EQ(loads(w), before);
+  w.seconds(0.1);
+  EXPECT_EQ(loads(w), before + 1);
+  EXPECT_EQ(game::GameManager::Instance->LevelNo, 1);
+  EXPECT_TRUE(game::GameManager::Instance->isRetry);
+}
+
+TEST(GamePlayFlowTest, InterstitialPacingCountsOnlyOnTheFirstTenLevels) {
+  GameWorld w;
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    w.startLevel(2);
+    seen.push_back(w.settings().getInt("Ads"));
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 2}));
+  w.settings().setInt("Ads", 2);
+  w.startLevel(11);
+  EXPECT_EQ(w.settings().getInt("Ads"), 2);
+}
+
+TEST(GamePlayFlowTest, LevelEndReloadsAlternateTheCrossPromotionCounter) {
+  GameWorld w;
+  w.startLevel(1);
+  std::vector<int> counter;
+  for (int i = 0; i < 3; ++i) {
+    w.manager()->LevelDecision(true);
+    w.manager()->Give_Germs(false);
+    w.frames(3);
+    counter.push_back(game::GameManager::Instance->CP_call);
+  }
+  // Without a panel the reload at 1 goes on at once and the counter returns to 0.
+  EXPECT_EQ(counter, (std::vector<int>{1, 0, 1}));
+}
+
+TEST(GamePlayFlowTest, ReplayingAWonLevelCreditsItsDiamondsAndReloadsTheSameLevel) {
+  GameWorld w;
+  w.settings().setInt("Unlock_Levels", 6);
+  w.startLevel(5);
+  w.level()->object().getComponentInChildren<game::DiamondCollect>()->setVal(2);
+  w.manager()->LevelDecision(true);
+  const int before = loads(w);
+  w.manager()->Retry();
+  EXPECT_EQ(w.settings().getInt("CoinCounter"), 2);
+  w.seconds(1.1);
+  EXPECT_EQ(loads(w), before);
+  w.seconds(0.2);
+  EXPECT_EQ(loads(w), before + 1);
+  EXPECT_EQ(game::GameManager::Instance->LevelNo, 4);
+  EXPECT_EQ(game::GameManager::Instance->CP_call, 1);
+}
+
+}  // namespace

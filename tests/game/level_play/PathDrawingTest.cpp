@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "game/level_play/Character.h"
+#include "game/level_play/Level.h"
+#include "game/level_play/PathCreater.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/LineRenderer.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using fp::test::GameWorld;
+using fp::Vec2;
+
+TEST(PathDrawingTest, DrawingToTheOwnHouseEndsTheDragAndKeepsPointsApart) {
+  GameWorld w;
+  w.startLevel(1);  // one green walker below its house
+  game::PathCreater* d = w.drawer("Green");
+  ASSERT_NE(d, nullptr);
+  w.drag({{0, -420}, {0, 420}}, 14, false);
+  EXPECT_TRUE(d->stopHolding);
+  const auto& pts = d->Character->points;
+  ASSERT_GE(pts.size(), 5u);
+  for (size_t i = 1; i < pts.size(); ++i) EXPECT_GT(Vec2::distance(pts[i - 1], pts[i]), 0.2f) << i;
+  // The point inside the house was cut from the line: it ends below the house's collider.
+  auto* house = w.level()->Houses[0].get();
+  EXPECT_FALSE(house->overlapPoint(d->listPoint.back()));
+  const size_t kept = d->listPoint.size();
+  fp::Input::injectPointerMove(w.toScreen({100, 300}));
+  w.frames(1);
+  EXPECT_EQ(d->listPoint.size(), kept);  // further drags are ignored
+}
+
+TEST(PathDrawingTest, TheSameScreenPointTwiceAddsOnePoint) {
+  GameWorld w;
+  w.startLevel(1);
+  game::PathCreater* d = w.drawer("Green");
+  fp::Input::injectPointerDown(w.toScreen({0, -420}));
+  w.frames(1);
+  for (Vec2 p : {Vec2{0, -380}, Vec2{0, -380}, Vec2{0, -340}, Vec2{0, -340}}) {
+    fp::Input::injectPointerMove(w.toScreen(p));
+    w.frames(1);
+  }
+  // The engine reports a drag only when the pointer moved, so repeat a point through a detour.
+  fp::Input::injectPointerMove(w.toScreen({0, -380}));
+  w.frames(1);
+  EXPECT_EQ(d->listPoint.size(), 2u);
+}
+
+TEST(PathDrawingTest, ATapWithoutADragHandsNothingOver) {
+  GameWorld w;
+  w.startLevel(1);
+  game::PathCreater* d = w.drawer("Green");
+  fp::Input::injectPointerDown(w.toScreen({0, -420}));
+  w.frames(1);
+  fp::Input::injectPointerUp(w.toScreen({0, -420}));
+  w.frames(1);
+  EXPECT_FALSE(d->Character->ReDraw);
+  EXPECT_FALSE(d->Character->isCharacter_Move);
+}
+
+TEST(PathDrawingTest, TheLineIsCutAtAWallAndResumesOnlyWithAClearViewBack) {
+  GameWorld w;
+  w.startLevel(4);  // a wall 560 wide across the middle
+  game::PathCreater* d = w.drawer("Yellow");
+  w.drag({{0, -440}, {0, -150}, {0, 150}}, 14, false);
+  EXPECT_TRUE(d->colliding() || !d->clearView());
+  const size_t blocked = d->listPoint.size();
+  // On the far side the straight way back crosses the wall: nothing is drawn.
+  for (Vec2 p : {Vec2{0, 200}, Vec2{-150, 200}, Vec2{-300, 200}}) {
+    fp::Input::injectPointerMove(w.toScreen(p));
+    w.frames(1);
+  }
+  EXPECT_FALSE(d->clearView());
+  EXPECT_EQ(d->listPoint.size(), blocked);
+  // Round the end of the wall, where the entry point is in view again, the line goes on.
+  for (Vec2 p : {Vec2{-420, 150}, Vec2{-420, 0}, Vec2{-420, -100}}) {
+    fp::Input::injectPointerMove(w.toScreen(p));
+    w.frames(1);
+  }
+  EXPECT_TRUE(d->clearView());
+  EXPECT_GT(d->listPoint.size(), blocked);
+  // No line segment crosses the wall.
+  auto* lr = d->currentLineRenderer.get();
+  ASSERT_NE(lr, nullptr);
+  for (int i = 0; i < lr->positionCount(); ++i) {
+    fp::Vec3 p = lr->getPosition(i);
+    EXPECT_FALSE(fp::Physics2D::overlapPoint({p.x, p.y})) << "line point " << i << " lies in the wall";
+  }
+}
+
+TEST(PathDrawingTest, AnotherWalkersHouseNeitherBlocksNorEndsThePath) {
+  GameWorld w;
+  w.startLevel(3);  // green left, pink right
+  game::PathCreater* green = w.drawer("Green");
+  w.drag({{-300, -420}, {-300, 0}, {300, 0}, {300, 420}, {200, 300}}, 14, false);
+  EXPECT_FALSE(green->stopHolding);
+  EXPECT_FALSE(green->colliding());
+  auto& houses = w.level()->Houses;
+  EXPECT_TRUE(houses[0]->enabled());
+  EXPECT_FALSE(houses[1]->enabled());
+  fp::Input::injectPointerUp(w.toScreen({200, 300}));
+  w.frames(1);
+  // With one walker still to draw, the houses stay as they are until the walk starts.
+  EXPECT_FALSE(houses[1]->enabled());
+}
+
+TEST(PathDrawingTest, RedrawingBeforeTheWalkStartsAgainWithoutCountingTwice) {
+  GameWorld w;
+  w.startLevel(3);
+  game::PathCreater* green = w.drawer("Green");
+  w.drag({{-300, -420}, {-300, 100}});
+  EXPECT_EQ(w.level()->playerCount(), 1);
+  const size_t firstPath = green->Character->points.size();
+  EXPECT_GT(firstPath, 3u);
+  fp::Input::injectPointerDown(w.toScreen({-300, -420}));
+  w.frames(1);
+  EXPECT_TRUE(green->Character->points.empty());
+  fp::SceneObject* holder = green->parent.get();
+  EXPECT_EQ(holder->childCount(), 1u);  // the old line went at the end of the frame
+  for (Vec2 p : {Vec2{-300, -380}, Vec2{-300, -300}, Vec2{-300, -200}}) {
+    fp::Input::injectPointerMove(w.toScreen(p));
+    w.frames(1);
+  }
+  fp::Input::injectPointerUp(w.toScreen({-300, -200}));
+  w.frames(1);
+  EXPECT_EQ(w.level()->playerCount(), 1);
+  EXPECT_FALSE(green->Character->isCharacter_Move);
+}
+
+TEST(PathDrawingTest, DrawingHidesTheHintAndEndsHintRequests) {
+  GameWorld w;
+  w.settings().setInt("Update", 1);
+  w.settings().setInt("Hint", 2);
+  w.startLevel(1);
+  fp::Input::injectPointerDown(w.toScreen({0, -420}));
+  w.frames(1);
+  EXPECT_TRUE(w.manager()->HintUse);
+  w.manager()->Give_Hint(false);
+  EXPECT_EQ(w.settings().getInt("Hint"), 2);
+  EXPECT_FALSE(w.level()->Hint->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "game/level_play/Character.h"
+#include "game/level_play/GamePlayManager.h"
+#include "game/level_play/Level.h"
+#include "game/level_play/PathCreater.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using fp::test::GameWorld;
+using fp::Vec2;
+
+// Frame times at which the walker's segment index moved on, and when it decided.
+struct WalkTrace {
+  std::vector<double> counts;
+  double decided = -1;
+  double reported = -1;
+};
+
+TEST(WalkTest, SegmentsTakeATenthThenDistanceOverThreeThenATenthToTheEnd) {
+  GameWorld w;
+  w.startLevel(1);
+  game::Character* c = w.drawer("Green")->Character.get();
+  const Vec2 start = c->transform().position().xy();
+  const Vec2 p0 = start + Vec2{0, 0.3f}, p1 = p0 + Vec2{0, 1.5f}, p2 = p1 + Vec2{0.9f, 0};
+  c->points = {p0, p1, p2};
+  const double t0 = w.engine().time().time;
+  c->DrawDone(p2 + Vec2{0, 0.2f}, true);  // the only walker: the walk starts now
+  WalkTrace trace;
+  int lastCount = 0;
+  const int loadsBefore = w.engine().scenes().loadCount();
+  for (int i = 0; i < 200 && trace.reported < 0; ++i) {
+    w.frames(1);
+    const double t = w.engine().time().time - t0;
+    if (c->count != lastCount && c->count > lastCount) trace.counts.push_back(t);
+    lastCount = c->count;
+    if (trace.decided < 0 && c->take_decision) trace.decided = t;
+    if (w.manager()->currentLevel && w.level()->playerCount() == 1) trace.reported = t;
+  }
+  const double f = GameWorld::kFrame + 1e-6;
+  ASSERT_EQ(trace.counts.size(), 3u);
+  EXPECT_NEAR(trace.counts[0], 0.1, f);
+  EXPECT_NEAR(trace.counts[1], 0.1 + 1.5 / 3, f);
+  EXPECT_NEAR(trace.counts[2], 0.1 + 1.5 / 3 + 0.9 / 3, f);
+  EXPECT_NEAR(trace.decided, trace.counts[2] + 0.1 + 0.08, 2 * f);
+  EXPECT_NEAR(trace.reported, trace.decided + 0.1, 2 * f);
+  EXPECT_FALSE(c->isReach);  // this path never reached the house
+  w.seconds(1.1);
+  EXPECT_EQ(w.engine().scenes().loadCount(), loadsBefore + 1);  // lost: replayed
+}
+
+TEST(WalkTest, AWalkerWhosePathEndsOnItsHouseReachesItAndWins) {
+  GameWorld w;
+  w.startLevel(1);
+  game::Character* c = w.drawer("Green")->Character.get();
+  w.drag({{0, -420}, {0, 420}});
+  EXPECT_TRUE(c->isCharacter_Move);
+  w.seconds(3);
+  EXPECT_TRUE(c->isReach);
+  EXPECT_TRUE(c->take_decision);
+  EXPECT_TRUE(w.manager()->levelComplete());
+}
+
+TEST(WalkTest, AWalkerMovingLeftOrRightFacesItsWayAndKeepsItGoingStraightUp) {
+  GameWorld w;
+  w.startLevel(1);
+  game::Character* c = w.drawer("Green")->Character.get();
+  const Vec2 s = c->transform().position().xy();
+  c->points = {s + Vec2{0, 0.1f}, s + Vec2{0.6f, 0.1f}, s + Vec2{0.6f, 0.9f}};
+  c->DrawDone(c->points.back(), false);
+  w.seconds(0.4);  // on the rightward segment
+  EXPECT_LT(c->transform().localScale().x, 0);
+  w.seconds(0.35);  // on the upward segment: unchanged
+  EXPECT_LT(c->transform().localScale().x, 0);
+}
+
+TEST(WalkTest, TwoPlayerWalkersThatTouchBothFail) {
+  GameWorld w;
+  w.startLevel(3);
+  w.drag({{-300, -420}, {-300, -300}, {0, -300}});
+  w.drag({{300, -420}, {300, -300}, {0, -300}});
+  w.seconds(2);
+  game::Character* g = w.drawer("Green")->Character.get();
+  game::Character* p = w.drawer("Pink")->Character.get();
+  EXPECT_TRUE(g->isLevel_Fail);
+  EXPECT_TRUE(p->isLevel_Fail);
+  EXPECT_FALSE(w.manager()->levelComplete());
+}
+
+TEST(WalkTest, AThiefStopsOnAPlayerWalkerAndThePlayerWalkerFails) {
+  GameWorld w;
+  w.startLevel(8);  // the thief walks left along y = -100 from the right
+  game::Character* thief = w.drawer("Thief")->Character.get();
+  ASSERT_NE(thief, nullptr);
+  EXPECT_FALSE(thief->points.empty());  // its route was handed over 0.1 s after the start
+  w.drag({{-300, -420}, {-300, -100}, {250, -100}});
+  w.seconds(3);
+  game::Character* pink = w.drawer("Pink")->Character.get();
+  EXPECT_TRUE(pink->isLevel_Fail);
+  EXPECT_TRUE(thief->canCollide);
+}
+
+TEST(WalkTest, AWalkerStartsOnlyWhenEveryWalkerHasAPathIncludingTheThief) {
+  GameWorld w;
+  w.startLevel(11);  // two player walkers and a thief
+  w.drag({{-380, -420}, {-380, 380}});
+  EXPECT_EQ(w.level()->playerCount(), 2);  // the thief reported its own route
+  EXPECT_FALSE(w.drawer("Green")->Character->isCharacter_Move);
+  w.drag({{380, -420}, {380, 380}});
+  EXPECT_TRUE(w.drawer("Green")->Character->isCharacter_Move);
+  EXPECT_TRUE(w.drawer("Thief")->Character->isCharacter_Move);
+}
+
+}  // namespace
