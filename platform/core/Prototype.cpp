@@ -162,13 +162,14 @@ struct Builder {
   SceneObject* build(const ProtoObject& p, SceneObject* parent) {
     SceneObject* o = nullptr;
     if (p.nested) {
-      o = p.nested->instantiate(engine, parent);
+      // Built without waking: the whole file wakes once its fields and overrides are in.
+      o = p.nested->build(engine, parent);
       if (!o) return nullptr;
       if (p.overrides.name) o->setName(p.name);
       if (p.overrides.tag) o->setTag(p.tag);
       if (p.overrides.layer) o->setLayer(p.layer);
       applyTransform(*o, p, true);
-      if (p.overrides.active) o->setActive(p.active);
+      if (p.overrides.active) o->setActiveSilently(p.active);
     } else {
       o = engine.createObject(p.name, parent);
       o->setTag(p.tag);
@@ -266,6 +267,12 @@ std::shared_ptr<Prototype> Prototype::loadAsset(Resources& r, const std::string&
 }
 
 SceneObject* Prototype::instantiate(Engine& engine, SceneObject* parent) const {
+  SceneObject* root = build(engine, parent);
+  if (root) engine.wakeTree(root);
+  return root;
+}
+
+SceneObject* Prototype::build(Engine& engine, SceneObject* parent) const {
   if (roots_.size() != 1) {
     log::error(file_ + ": a template has exactly one root object, this one has " + std::to_string(roots_.size()));
     return nullptr;
@@ -274,7 +281,6 @@ SceneObject* Prototype::instantiate(Engine& engine, SceneObject* parent) const {
   b.ic.file = file_;
   SceneObject* root = b.build(roots_[0], parent);
   b.applyFields();
-  if (root) engine.wakeTree(root);
   return root;
 }
 

@@ -54,6 +54,8 @@ class Prototype {
 
   /// Creates the template's single root object (under `parent`, or a root of the active scene).
   SceneObject* instantiate(Engine& engine, SceneObject* parent = nullptr) const;
+  /// Like instantiate, but wakes nothing: for a loader that wakes a larger tree once it is complete.
+  SceneObject* build(Engine& engine, SceneObject* parent = nullptr) const;
   /// Creates every root object of a scene file in the active scene.
   std::vector<SceneObject*> instantiateAll(Engine& engine) const;
 

@@ -30,6 +30,8 @@ class SceneObject : public Live {
   [[nodiscard]] bool activeInHierarchy() const;
   /// Activates or deactivates; components get onEnable/onDisable, sequences of a deactivated object end.
   void setActive(bool active);
+  /// Sets the active flag without lifecycle calls (for the loader, before anything below is woken).
+  void setActiveSilently(bool active) { activeSelf_ = active; }
 
   [[nodiscard]] Transform& transform() { return transform_; }
   [[nodiscard]] const Transform& transform() const { return transform_; }
