@@ -60,9 +60,16 @@ void Tween::reset() {
 
 // ---- values -------------------------------------------------------------------------------
 
+SceneObject* Tween::transformTarget() const {
+  // Only the transform kinds target an object; the others may hold a component.
+  bool onObject = kind_ == Kind::Position || kind_ == Kind::LocalPosition || kind_ == Kind::LocalY ||
+                  kind_ == Kind::Scale;
+  return onObject ? static_cast<SceneObject*>(target_.get()) : nullptr;
+}
+
 void Tween::readStart() {
   if (targetLost()) return;
-  auto* o = static_cast<SceneObject*>(target_.get());
+  auto* o = transformTarget();
   switch (kind_) {
     case Kind::Position: start_ = o->transform().position(); break;
     case Kind::LocalPosition: start_ = o->transform().localPosition(); break;
@@ -78,7 +85,7 @@ void Tween::apply(float progress) {
   if (targetLost() || kind_ == Kind::Sequence) return;
   Vec3 v = start_ + (end_ - start_) * progress;
   if (snapping_) v = {std::round(v.x), std::round(v.y), std::round(v.z)};
-  auto* o = static_cast<SceneObject*>(target_.get());
+  auto* o = transformTarget();
   switch (kind_) {
     case Kind::Position: o->transform().setPosition(v); break;
     case Kind::LocalPosition: o->transform().setLocalPosition(v); break;

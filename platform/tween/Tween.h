@@ -21,6 +21,7 @@
 
 namespace fp {
 
+class SceneObject;
 class Tween;
 class TweenSystem;
 
@@ -106,6 +107,7 @@ class Tween {
   bool stepSequence(double dt, double& leftover);
   void play();
   void readStart();
+  [[nodiscard]] SceneObject* transformTarget() const;
   void apply(float progress);
   void finish(bool runComplete);
   [[nodiscard]] bool targetLost() const { return hasTarget_ && !target_.get(); }
