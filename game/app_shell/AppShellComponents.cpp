@@ -1,0 +1,15 @@
+#include "game/app_shell/AppShellComponents.h"
+
+#include "game/app_shell/SounOnOff.h"
+#include "game/app_shell/SoundManager.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+void registerAppShellComponents() {
+  auto& r = fp::ComponentRegistry::get();
+  r.add<SoundManager>("SoundManager");
+  r.add<SounOnOff>("SounOnOff");
+}
+
+}  // namespace game
