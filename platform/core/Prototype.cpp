@@ -87,6 +87,7 @@ bool parseObject(const json& j, LoadContext& ctx, ProtoObject& out) {
     ctx.error("an object entry must be a JSON object, got " + detail::jsonTypeName(j));
     return false;
   }
+  bool missingTemplate = false;
   static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                 "scale", "components", "children", "template"};
   for (auto& [key, value] : j.items()) {
@@ -140,9 +141,13 @@ bool parseObject(const json& j, LoadContext& ctx, ProtoObject& out) {
     } else if (key == "template") {
       if (!expect(value.is_string(), "a resource path")) continue;
       out.nested = ctx.resources->loadTemplate(value.get<std::string>());
-      if (!out.nested) ctx.error("no usable template '" + value.get<std::string>() + "'");
+      if (!out.nested) {
+        ctx.error("no usable template '" + value.get<std::string>() + "'");
+        missingTemplate = true;
+      }
     }
   }
+  if (missingTemplate) return false;  // nothing stands in for it: no empty placeholder object
   if (!out.overrides.name && !out.nested) out.name = "Object";
   return true;
 }
