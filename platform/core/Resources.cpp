@@ -50,6 +50,12 @@ std::shared_ptr<Prototype> Resources::loadTemplate(const std::string& path) {
     log::error("no template '" + path + "' (" + file.string() + " does not exist); nothing is loaded");
   else
     proto = loadFile(file, "resources/" + path + ".json");
+  if (proto && proto->roots().size() != 1) {
+    // Said once, here, with the place to fix, rather than at every instantiate.
+    log::error("resources/" + path + ".json:/objects: a template has exactly one root object, this one has " +
+               std::to_string(proto->roots().size()));
+    proto = nullptr;
+  }
   cache_[key] = proto;  // remember misses too, so a missing level is reported once
   return proto;
 }
