@@ -43,6 +43,11 @@ class Recorder : public Component {
   }
   void onDisable() override { trace().push_back(label + ".disable"); }
   void onDestroy() override { trace().push_back(label + ".destroy"); }
+
+  template <class F>
+  static void describe(F& f) {
+    f.field("label", &Recorder::label);
+  }
 };
 
 /// Adds a Recorder with a label; the awake/enable it may get at once are recorded under that label.
