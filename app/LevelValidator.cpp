@@ -7,6 +7,7 @@
 
 #include "game/GameSetup.h"
 #include "game/level_play/GameManager.h"
+#include "game/level_play/Character.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
 #include "platform/core/Engine.h"
