@@ -103,7 +103,9 @@ void Engine::destroyNow(SceneObject* o) {
     }
   for (SceneObject* cur : order) stopCoroutines(cur);
   for (auto& hc : comps)
-    if (Component* c = hc.get()) forget(c);
+    if (Component* c = hc.get()) forget(c, false);
+  // One pass for the whole subtree rather than one per component (which was quadratic).
+  std::erase_if(pendingStart_, [](Component* c) { return c && c->destroyed_; });
   if (!h) return;  // an onDestroy destroyed it already
   std::unique_ptr<SceneObject> owned = o->detach();
   owned.reset();
@@ -122,10 +124,10 @@ void Engine::destroyComponentNow(Component* c) {
   if (it != list.end()) list.erase(it);
 }
 
-void Engine::forget(Component* c) {
+void Engine::forget(Component* c, bool unqueueStart) {
   if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) live_[c->liveIndex_] = nullptr;
   c->liveIndex_ = SIZE_MAX;
-  std::erase(pendingStart_, c);
+  if (unqueueStart) std::erase(pendingStart_, c);
 }
 
 void Engine::flushDestroyed() {

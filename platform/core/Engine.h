@@ -152,7 +152,7 @@ class Engine {
   void flushDestroyed();
   void destroyNow(SceneObject* o);
   void destroyComponentNow(Component* c);
-  void forget(Component* c);
+  void forget(Component* c, bool unqueueStart = true);  // false: the caller clears pendingStart_ itself
 
   Time time_;
   Random random_;
