@@ -1,5 +1,7 @@
 #include "game/GameComponents.h"
 
+#include "game/app_shell/AppShellComponents.h"
+#include "game/hazards/HazardComponents.h"
 #include "game/level_play/Character.h"
 #include "game/level_play/GameManager.h"
 #include "game/level_play/GamePlayManager.h"
@@ -8,6 +10,7 @@
 #include "game/level_play/HouseType.h"
 #include "game/level_play/Level.h"
 #include "game/level_play/PathCreater.h"
+#include "game/progress/ProgressComponents.h"
 #include "platform/core/Registry.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -23,6 +26,9 @@ void registerGameComponents() {
   r.add<Character>("Character");
   r.add<HintLine>("HintLine");
   r.add<ButtonCall>("ButtonCall");
+  registerProgressComponents();
+  registerAppShellComponents();
+  registerHazardComponents();
 }
 
 void applyStartLevel(fp::Engine&, std::optional<int> level) {

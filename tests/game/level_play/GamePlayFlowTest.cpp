@@ -73,7 +73,7 @@ TEST_P(RewardTest, TheBonusRangeFollowsTheDiamondsCollected) {
   w.startLevel(5);
   auto* counter = w.level()->object().getComponentInChildren<game::DiamondCollect>();
   ASSERT_NE(counter, nullptr);
-  counter->setVal(GetParam().diamonds);
+  counter->val(GetParam().diamonds);
   w.manager()->LevelDecision(true);
   EXPECT_EQ(w.manager()->Reward_Germs->text, GetParam().range);
   EXPECT_EQ(w.manager()->Collected_Germs->text, "+" + std::to_string(GetParam().diamonds));
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Diamonds, RewardTest,
 TEST(GamePlayFlowTest, ASecondLevelEndPressReloadsAtOnceWithoutTheNextLevelStep) {
   GameWorld w;
   w.startLevel(5);
-  w.level()->object().getComponentInChildren<game::DiamondCollect>()->setVal(3);
+  w.level()->object().getComponentInChildren<game::DiamondCollect>()->val(3);
   w.manager()->LevelDecision(true);
   const int before = loads(w);
   w.manager()->Give_Germs(false);  // 3 gems start flying; the reload would follow 1.2 s later
@@ -148,7 +148,7 @@ TEST(GamePlayFlowTest, ReplayingAWonLevelCreditsItsDiamondsAndReloadsTheSameLeve
   GameWorld w;
   w.settings().setInt("Unlock_Levels", 6);
   w.startLevel(5);
-  w.level()->object().getComponentInChildren<game::DiamondCollect>()->setVal(2);
+  w.level()->object().getComponentInChildren<game::DiamondCollect>()->val(2);
   w.manager()->LevelDecision(true);
   const int before = loads(w);
   w.manager()->Retry();

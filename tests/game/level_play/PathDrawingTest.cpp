@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "game/level_play/Character.h"
+#include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
 #include "game/level_play/PathCreater.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
 #include "support/GameWorld.h"
 
