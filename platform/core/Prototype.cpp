@@ -182,13 +182,14 @@ struct Builder {
       applyTransform(*o, p, false);
       // Inactive before any component exists, so nothing wakes until it is activated.
       if (!p.active) o->setActive(false);
-      for (auto& pc : p.components) {
-        std::unique_ptr<Component> c = pc.type->create();
-        Component* raw = o->attach(std::move(c), false);
-        raw->setEnabledSilently(pc.enabled);
-        raw->setType(pc.type);
-        pending.emplace_back(raw, &pc);
-      }
+    }
+    // Components listed beside a "template" add to the instance's root.
+    for (auto& pc : p.components) {
+      std::unique_ptr<Component> c = pc.type->create();
+      Component* raw = o->attach(std::move(c), false);
+      raw->setEnabledSilently(pc.enabled);
+      raw->setType(pc.type);
+      pending.emplace_back(raw, &pc);
     }
     if (!p.id.empty()) ic.objects[p.id] = o;
     for (auto& child : p.children) build(child, o);
