@@ -81,7 +81,7 @@ TEST_F(Loader, EveryFieldFormLoads) {
 TEST_F(Loader, OnlyActiveEnabledComponentsWakeAndNestedInactiveInstancesStayAsleep) {
   ASSERT_TRUE(engine.scenes().loadNow("Fields"));
   // b is disabled and c inactive; the crate placed with "active": false never wakes.
-  EXPECT_EQ(take(), (Trace{"crate.awake", "crate.enable", "lid.awake", "lid.enable"}));
+  EXPECT_EQ(take(), (Trace{"crate.awake", "crate.enable", "extra.awake", "extra.enable", "lid.awake", "lid.enable"}));
   SceneObject* big = root("BigCrate");
   ASSERT_NE(big, nullptr);
   big->setActive(true);
@@ -100,6 +100,11 @@ TEST_F(Loader, NestedTemplatesTakeTheOverridesAndKeepTheRest) {
   EXPECT_EQ(spare->tag(), "Spare");
   EXPECT_EQ(spare->transform().localPosition(), (Vec3{0, 1, 0}));
   EXPECT_TRUE(spare->activeSelf());
+  // Components and children listed beside "template" add to the instance.
+  ASSERT_EQ(spare->getComponents<Recorder>().size(), 2u);
+  EXPECT_EQ(spare->getComponents<Recorder>()[1]->label, "extra");
+  EXPECT_NE(spare->find("Extra"), nullptr);
+  EXPECT_EQ(big->getComponents<Recorder>().size(), 1u);
   for (SceneObject* crate : {big, spare}) {
     SceneObject* lid = crate->find("Lid");
     ASSERT_NE(lid, nullptr);
