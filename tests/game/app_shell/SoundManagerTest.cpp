@@ -102,7 +102,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompPlayTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundManagerTest, CompPlayPlaysAgainOnceTheEffectHasEnded) {
-  std::string error;
   rig.manager->SoundClips[0] = gametest::silentClip(1, "short click");
   rig.manager->PlaySingleSound(0, false);
   rig.manager->PlaySingleSound(0, true);
@@ -149,12 +148,17 @@ TEST_F(SoundManagerTest, MusicMuteFollowsTheSettingAndKeepsPlaying) {
   EXPECT_TRUE(rig.bg->isPlaying());
 }
 
-TEST_F(SoundManagerTest, MusicSwitchedOffBeforeStartIsMutedWhenThePlayerIsEnabled) {
-  setMusic(false);
-  fp::Engine other;
-  auto second = gametest::makeSoundRig(other, true);
-  EXPECT_TRUE(second.bg->mute());
-  EXPECT_TRUE(second.bg->isPlaying());
+TEST(SoundManagerStartTest, MusicSwitchedOffBeforeStartIsMutedWhenThePlayerIsEnabled) {
+  auto store = fp::SettingsStore::openInMemory();
+  fp::SettingsStore::setCurrent(store.get());
+  store->setInt("Music", 1);
+  {
+    fp::Engine engine;
+    auto rig = gametest::makeSoundRig(engine, true);
+    EXPECT_TRUE(rig.bg->mute());
+    EXPECT_TRUE(rig.bg->isPlaying());
+  }
+  fp::SettingsStore::setCurrent(nullptr);
 }
 
 // ---- one player -----------------------------------------------------------------------------
