@@ -21,8 +21,6 @@ std::shared_ptr<fp::Sprite> pixel(std::uint8_t r) {
 
 class SounOnOffTest : public ::testing::Test {
  protected:
-  SounOnOffTest() { fp::SettingsStore::setCurrent(store.get()); }
-  ~SounOnOffTest() override { fp::SettingsStore::setCurrent(nullptr); }
 
   /// The settings screen with its two toggles; its first frame runs.
   void openScreen() {
@@ -44,7 +42,7 @@ class SounOnOffTest : public ::testing::Test {
     engine.runFrames(1);
   }
 
-  std::unique_ptr<fp::SettingsStore> store = fp::SettingsStore::openInMemory();
+  std::unique_ptr<fp::SettingsStore> store = gametest::currentInMemoryStore();
   fp::Engine engine;
   gametest::SoundRig rig = gametest::makeSoundRig(engine, true);
   std::shared_ptr<fp::Sprite> off = pixel(10), on = pixel(200);

@@ -12,12 +12,10 @@ namespace {
 
 class SoundManagerTest : public ::testing::Test {
  protected:
-  SoundManagerTest() { fp::SettingsStore::setCurrent(store.get()); }
-  ~SoundManagerTest() override { fp::SettingsStore::setCurrent(nullptr); }
   void setSound(bool on) { store->setInt("Sound", on ? 0 : 1); }
   void setMusic(bool on) { store->setInt("Music", on ? 0 : 1); }
 
-  std::unique_ptr<fp::SettingsStore> store = fp::SettingsStore::openInMemory();
+  std::unique_ptr<fp::SettingsStore> store = gametest::currentInMemoryStore();
   fp::Engine engine;
   gametest::SoundRig rig = gametest::makeSoundRig(engine, true);
 };

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace gametest {
 
@@ -33,6 +34,13 @@ inline std::shared_ptr<fp::AudioClip> silentClip(int seconds, const std::string&
   auto clip = fp::AudioClip::fromWavData(std::move(w), name, error);
   EXPECT_TRUE(clip) << error;
   return clip;
+}
+
+/// An in-memory settings store, made current at once (fixture members built after it may read settings).
+inline std::unique_ptr<fp::SettingsStore> currentInMemoryStore() {
+  auto s = fp::SettingsStore::openInMemory();
+  fp::SettingsStore::setCurrent(s.get());
+  return s;
 }
 
 struct SoundRig {
