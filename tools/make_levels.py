@@ -185,14 +185,14 @@ def level_template(n, spec):
     children.append(hint_object("hint", "Hint"))
     children.append(hint_object("hintIos", "IOS_Hint"))
     children.append({"id": "diamondPanel", "name": "Diamond Panel", "scale": [0, 0, 1], "components": [
-        rect(380, 700, 220, 90),
+        rect(380, 620, 220, 90), image("Art/UI/gem_bar"),
         {"type": "TweenAnimation", "animations": [
             {"name": "In", "kind": "Scale", "from": [0, 0, 1], "to": [1, 1, 1], "duration": 0.3, "ease": "OutBack"},
             {"name": "Out", "kind": "Scale", "to": [0, 0, 1], "duration": 0.25, "ease": "InBack"}]}],
         "children": [
             {"name": "Icon", "components": [rect(-50, 0, 70, 70), image("Art/Pickups/diamond")]},
             {"id": "diamondAmount", "name": "Amount", "components": [
-                rect(30, 0, 100, 80), {"type": "Text", "text": "0", "fontSize": 56, "alignment": "MiddleLeft", "bold": True}]},
+                rect(30, 0, 100, 80), text("0", 56, "MiddleLeft")]},
             {"id": "diamondCounter", "name": "Diamond Counter", "components": [
                 {"type": "DiamondCollect", "Amount": {"ref": "diamondAmount"}}]}]})
     level = {"type": "Level", "Hint": {"ref": "hint"}, "IOS_Hint": {"ref": "hintIos"},
@@ -272,7 +272,7 @@ def make_levels():
 # ---- the gameplay scene ---------------------------------------------------------------------
 
 def text(t, size, align="MiddleCenter", bold=True, color=None):
-    c = {"type": "Text", "text": t, "fontSize": size, "alignment": align, "bold": bold}
+    c = {"type": "Text", "text": t, "fontSize": size, "alignment": align, "bold": bold, "raycastTarget": False}
     if color:
         c["color"] = color
     return c
@@ -351,7 +351,36 @@ def make_gameplay_scene(levels):
     write("scenes/GamePlay.json", {"objects": objects})
 
 
+def make_managers():
+    write("resources/Prefebs/Managers/SoundManager.json", {"object": {
+        "name": "SoundManager", "components": [{
+            "type": "SoundManager", "audio_src_Bg": {"ref": "music"}, "audio_src_Other": {"ref": "effects"},
+            "SoundClips": ["Sounds/click", "Sounds/spin_tick", "Sounds/spin_prize", "Sounds/coin", "Sounds/fail",
+                           "Sounds/level_won", "Sounds/level_complete"]}],
+        "children": [
+            {"id": "music", "name": "Music", "components": [
+                {"type": "AudioSource", "clip": "Sounds/music", "loop": True, "playOnAwake": True, "volume": 0.5}]},
+            {"id": "effects", "name": "Effects", "components": [{"type": "AudioSource", "volume": 0.9}]}]}})
+    write("resources/Prefebs/Coin.json", {"object": {"name": "Coin", "components": [
+        rect(w=72, h=72), image("Art/Pickups/coin")]}})
+    write("resources/Prefebs/CoinBurst.json", {"object": {"name": "Coin Burst", "components": [
+        {"type": "ParticleSystem", "count": 24, "lifetime": 0.8, "speed": 2.5, "spread": 360, "gravity": 3,
+         "sprite": "Art/Pickups/particle", "startColor": "#fff2a8", "endColor": "#ffd00000",
+         "startSize": 0.25, "endSize": 0.05, "playOnAwake": False},
+        {"type": "ParticleRenderer"}]}})
+    write("resources/Prefebs/Managers/CoinManager.json", {"object": {
+        "name": "CoinManager", "components": [
+            {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 30},
+            {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+            {"type": "RectTransform"},
+            {"type": "CoinManager", "CoinsPrefeb": "Prefebs/Coin", "CoinParticle": "Prefebs/CoinBurst",
+             "Animation_Delay": 0.15, "Min_AnimDuration": 0.5, "Max_AnimDuration": 0.95, "CoinSize": 1,
+             "Spread": 0.6, "EaseType": "InOutQuad", "CoinSound": "Sounds/coin"}],
+        "children": [{"name": "Coins"}]}})
+
+
 if __name__ == "__main__":
+    make_managers()
     make_walkers()
     n = make_levels()
     make_gameplay_scene(n)

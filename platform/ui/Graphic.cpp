@@ -1,5 +1,7 @@
 #include "platform/ui/Graphic.h"
 
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +20,9 @@ RectTransform* Graphic::rectTransform() const { return object().getComponent<Rec
 bool Graphic::containsWorldPoint(Vec3 world) const {
   const RectTransform* rt = rectTransform();
   if (!rt) return false;
+  // A graphic scaled to nothing (a panel tweened shut) covers no point.
+  const Affine& m = transform().world();
+  if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
   const Vec3 local = transform().inverseTransformPoint(world);
   return rt->rect().contains(local.xy());
 }
