@@ -77,7 +77,7 @@ TEST(PathDrawingTest, TheLineIsCutAtAWallAndResumesOnlyWithAClearViewBack) {
   EXPECT_FALSE(d->clearView());
   EXPECT_EQ(d->listPoint.size(), blocked);
   // Round the end of the wall, where the entry point is in view again, the line goes on.
-  for (Vec2 p : {Vec2{-420, 150}, Vec2{-420, 0}, Vec2{-420, -100}}) {
+  for (Vec2 p : {Vec2{-420, 150}, Vec2{-420, 0}, Vec2{-420, -100}, Vec2{-420, -160}}) {
     fp::Input::injectPointerMove(w.toScreen(p));
     w.frames(1);
   }

@@ -80,11 +80,13 @@ TEST(WalkTest, AWalkerMovingLeftOrRightFacesItsWayAndKeepsItGoingStraightUp) {
 TEST(WalkTest, TwoPlayerWalkersThatTouchBothFail) {
   GameWorld w;
   w.startLevel(3);
+  fp::Handle<game::Character> g = w.drawer("Green")->Character;
+  fp::Handle<game::Character> p = w.drawer("Pink")->Character;
   w.drag({{-300, -420}, {-300, -300}, {0, -300}});
   w.drag({{300, -420}, {300, -300}, {0, -300}});
-  w.seconds(2);
-  game::Character* g = w.drawer("Green")->Character.get();
-  game::Character* p = w.drawer("Pink")->Character.get();
+  // They meet in the middle about 0.8 s into the walk; the replay comes a second after that.
+  w.seconds(1.2);
+  ASSERT_TRUE(g && p);
   EXPECT_TRUE(g->isLevel_Fail);
   EXPECT_TRUE(p->isLevel_Fail);
   EXPECT_FALSE(w.manager()->levelComplete());
@@ -93,13 +95,18 @@ TEST(WalkTest, TwoPlayerWalkersThatTouchBothFail) {
 TEST(WalkTest, AThiefStopsOnAPlayerWalkerAndThePlayerWalkerFails) {
   GameWorld w;
   w.startLevel(8);  // the thief walks left along y = -100 from the right
-  game::Character* thief = w.drawer("Thief")->Character.get();
-  ASSERT_NE(thief, nullptr);
+  fp::Handle<game::Character> thief = w.drawer("Thief")->Character;
+  fp::Handle<game::Character> pink = w.drawer("Pink")->Character;
+  ASSERT_TRUE(thief);
   EXPECT_FALSE(thief->points.empty());  // its route was handed over 0.1 s after the start
   w.drag({{-300, -420}, {-300, -100}, {250, -100}});
-  w.seconds(3);
-  game::Character* pink = w.drawer("Pink")->Character.get();
-  EXPECT_TRUE(pink->isLevel_Fail);
+  bool failed = false;
+  for (int i = 0; i < 240 && pink && !failed; ++i) {
+    w.frames(1);
+    failed = pink && pink->isLevel_Fail;
+  }
+  EXPECT_TRUE(failed);
+  ASSERT_TRUE(thief);
   EXPECT_TRUE(thief->canCollide);
 }
 
