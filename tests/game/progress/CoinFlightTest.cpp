@@ -58,11 +58,16 @@ TEST_P(FlightTest, BalanceChangesFirstThenEachLandingCoinAddsItsWorthWithTheCoin
   EXPECT_EQ(shown(), 40);
   EXPECT_EQ(flying(), 0u);  // nothing leaves before Animation_Delay
 
-  engine.runFrames(9);
+  // The frame the coins leave, they stand at their launch points.
+  int frames = 0;
+  while (flying() == 0 && frames < 20) engine.runFrames(1), ++frames;
+  EXPECT_GE(frames, 6);  // Animation_Delay is 0.1 s
   ASSERT_EQ(flying(), c.launched);
   EXPECT_EQ(coins->coins_Queue.size(), 11u - c.launched);
+  std::vector<fp::Handle<fp::SceneObject>> launched;
   for (auto& coin : coinHolder->children()) {
     if (!coin->activeSelf()) continue;
+    launched.emplace_back(coin.get());
     const fp::Vec3 p = coin->transform().position();
     EXPECT_FLOAT_EQ(p.y, -5);
     EXPECT_LE(std::abs(p.x + 2), 1.5f);
@@ -83,7 +88,7 @@ TEST_P(FlightTest, BalanceChangesFirstThenEachLandingCoinAddsItsWorthWithTheCoin
   EXPECT_EQ(shown(), 40 + int(c.launched) * c.worth);
   EXPECT_EQ(s.text[0].text->text, std::to_string(shown()));
   EXPECT_EQ(balance() - shown(), c.amount - int(c.launched) * c.worth);
-  for (auto& coin : coinHolder->children()) {
+  for (auto& coin : launched) {
     const fp::Vec3 p = coin->transform().position();
     EXPECT_NEAR(p.x, CoinTest::kIconAt.x, 1e-4);
     EXPECT_NEAR(p.y, CoinTest::kIconAt.y, 1e-4);
