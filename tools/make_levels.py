@@ -135,7 +135,8 @@ def level_template(n, spec):
             {"type": "HouseType", "_color": colour, "Collider_Rect": [[150, 170], [150, 170]]}],
             "children": [{"name": "Door", "position": [0, -70]}]})
     for i, (x, y) in enumerate(spec.get("diamonds", [])):
-        children.append({"name": f"Diamond {i + 1}", "components": [
+        # Layer 2 keeps pickups out of the drawer's queries: a path may run over a diamond.
+        children.append({"name": f"Diamond {i + 1}", "layer": 2, "components": [
             rect(x, y, 80, 80), image("Art/Pickups/diamond"),
             {"type": "CircleCollider2D", "isTrigger": True, "radius": 36},
             {"type": "MoveDiamond", "diamond": {"ref": "diamondCounter"}}]})
@@ -240,9 +241,9 @@ LEVELS = [
      "houses": [("Green", [-390, 420]), ("Blue", [-130, 420]), ("Pink", [130, 420]), ("Yellow", [390, 420])],
      "diamonds": [[-390, 0], [390, 0]]},
     # 10: around two walls, with diamonds.
-    {"walkers": [{"kind": "Blue", "at": [-360, -440], "solution": [[-360, -440], [-360, -120], [360, -120], [360, 160], [-360, 160], [-360, 380]]}],
-     "houses": [("Blue", [-360, 420])], "walls": [[-120, -280, 600, 70], [120, 20, 600, 70]],
-     "diamonds": [[200, -120], [-200, 160]]},
+    {"walkers": [{"kind": "Blue", "at": [-360, -440], "solution": [[-360, -440], [-360, -120], [360, -120], [360, 200], [-360, 200], [-360, 380]]}],
+     "houses": [("Blue", [-360, 420])], "walls": [[120, -250, 600, 70], [-120, 60, 600, 70]],
+     "diamonds": [[200, -120], [-200, 200]]},
     # 11: a thief guards the middle; two walkers keep to the sides.
     {"walkers": [{"kind": "Green", "at": [-380, -420], "solution": [[-380, -420], [-380, 380]]},
                  {"kind": "Yellow", "at": [380, -420], "solution": [[380, -420], [380, 380]]},
@@ -251,7 +252,7 @@ LEVELS = [
     # 12: four walkers, crossing pairs, walls.
     {"walkers": [{"kind": "Green", "at": [-390, -420], "solution": [[-390, -420], [-390, 380]]},
                  {"kind": "Blue", "at": [-130, -420], "solution": [[-130, -420], [-130, -200], [130, -200], [130, 380]]},
-                 {"kind": "Pink", "at": [130, -420], "solution": [[130, -420], [250, -300], [250, 200], [-130, 200], [-130, 380]]},
+                 {"kind": "Pink", "at": [130, -420], "solution": [[130, -420], [130, -300], [-130, -300], [-130, 380]]},
                  {"kind": "Yellow", "at": [390, -420], "solution": [[390, -420], [390, 380]]}],
      "houses": [("Green", [-390, 420]), ("Blue", [130, 420]), ("Pink", [-130, 420]), ("Yellow", [390, 420])],
      "diamonds": [[0, -200], [-390, 0], [390, 0]]},
