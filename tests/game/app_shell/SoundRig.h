@@ -22,14 +22,17 @@ namespace gametest {
 inline std::shared_ptr<fp::AudioClip> silentClip(int seconds, const std::string& name) {
   const std::uint32_t rate = 1000, bytes = rate * std::uint32_t(seconds);
   std::vector<std::uint8_t> w;
+  w.reserve(44 + bytes);
   auto put = [&](std::uint32_t v, int n) {
     for (int i = 0; i < n; ++i) w.push_back(std::uint8_t(v >> (8 * i)));
   };
-  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(std::uint8_t(t[i]));
+  };
   tag("RIFF"), put(36 + bytes, 4), tag("WAVE");
   tag("fmt "), put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate, 4), put(1, 2), put(8, 2);
   tag("data"), put(bytes, 4);
-  w.insert(w.end(), bytes, 128);
+  w.resize(w.size() + bytes, 128);
   std::string error;
   auto clip = fp::AudioClip::fromWavData(std::move(w), name, error);
   EXPECT_TRUE(clip) << error;
