@@ -300,11 +300,11 @@ def make_gameplay_scene(levels):
                                             image("Art/UI/bar")]},
         {"name": "Level Badge", "components": [rect(0, -80, 420, 110, (0.5, 1)), image("Art/UI/level_badge")],
          "children": [{"id": "levelText", "name": "Level Text", "components": [rect(0, 4, 400, 100), text("Level 1", 60)]}]},
-        {"id": "gemBar", "name": "Gem Bar", "components": [rect(-330, -80, 320, 100, (0.5, 1)), image("Art/UI/gem_bar"),
+        {"id": "gemBar", "name": "Gem Bar", "components": [rect(-375, -80, 270, 100, (0.5, 1)), image("Art/UI/gem_bar"),
                                                            {"type": "TweenAnimation", "animations": gem_bar_anims}],
-         "children": [{"id": "gemCounter", "name": "Gem Counter", "children": [
-             {"name": "Icon", "components": [rect(-110, 0, 80, 80), image("Art/Pickups/coin")]},
-             {"name": "Amount", "components": [rect(30, 2, 200, 90), text("0", 56, "MiddleCenter")]}]}]},
+         "children": [{"id": "gemCounter", "name": "Gem Counter", "components": [rect(0, 0, 270, 100)], "children": [
+             {"name": "Icon", "components": [rect(-88, 0, 78, 78), image("Art/Pickups/coin")]},
+             {"name": "Amount", "components": [rect(38, 2, 170, 90), text("0", 56, "MiddleCenter", color="#ffffff")]}]}]},
         {"id": "hintButton", "name": "Hint Button", "components": [
             rect(400, -80, 130, 130, (0.5, 1)), image("Art/UI/hint", raycast=True), {"type": "Button"},
             {"type": "ButtonCall", "target": {"ref": "manager"}, "call": "Give_Hint(false)"},
