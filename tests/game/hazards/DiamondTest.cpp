@@ -6,12 +6,14 @@
 
 #include "../progress/CoinRig.h"
 #include "game/hazards/DiamondCollect.h"
+#include "game/hazards/HazardComponents.h"
 #include "game/hazards/MoveDiamond.h"
 #include "game/level_play/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -256,6 +258,39 @@ TEST_F(DiamondTest, SettingValWritesCountAndTextAndIncrementCountsFromTheStoredC
   counter->increment_Diamond();
   EXPECT_EQ(counter->a, 5);
   EXPECT_EQ(counter->val(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The counter and a diamond as level files name them.
+TEST(DiamondSceneTest, CounterAndDiamondLoadTheirReferencesFromSceneData) {
+  auto store = gametest::currentInMemoryStore();
+  fp::Engine engine;
+  engine.addSystem(std::make_unique<fp::PhysicsSystem>());
+  fp::registerUiComponents();
+  game::registerHazardComponents();
+  std::vector<std::string> errors;
+  auto scene = fp::Prototype::parseText(R"({"objects": [
+    {"name": "Level", "children": [
+      {"id": "panel", "name": "Panel", "components": [{"type": "DiamondCollect", "Amount": {"ref": "amount"}, "Diamond": {"ref": "icon"}}],
+       "children": [{"id": "amount", "name": "Amount", "components": [{"type": "Text", "text": "3"}]},
+                    {"id": "icon", "name": "Icon"}]},
+      {"name": "Diamond", "components": [{"type": "MoveDiamond", "diamond": {"ref": "panel"}}]}]}
+  ]})",
+                                        "level.json", engine.resources(), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  scene->instantiateAll(engine);
+  fp::SceneObject* panel = engine.findObject("Panel");
+  ASSERT_NE(panel, nullptr);
+  auto* counter = panel->getComponent<game::DiamondCollect>();
+  ASSERT_TRUE(counter->Amount);
+  EXPECT_EQ(counter->Amount->text, "0");  // reset when enabled
+  EXPECT_EQ(counter->Diamond->name(), "Icon");
+  auto* diamond = engine.findObject("Diamond")->getComponent<game::MoveDiamond>();
+  EXPECT_EQ(diamond->diamond.get(), counter);
+  EXPECT_EQ(diamond->levelFail_Items, (std::array<std::string, 3>{"Player", "RemoveObs", "Thief"}));
 }
 
 }  // namespace

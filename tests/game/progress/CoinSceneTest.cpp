@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CoinRig.h"
+#include "game/progress/ProgressComponents.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+// The manager and a registry as a scene file names them: every field loads by its name.
+TEST(CoinSceneTest, ManagerAndRegistryLoadTheirFieldsFromSceneData) {
+  auto store = gametest::currentInMemoryStore();
+  fp::Engine engine;
+  gametest::addTweens(engine);
+  fp::registerUiComponents();
+  game::registerProgressComponents();
+  store->setInt("CoinCounter", 31);
+  std::vector<std::string> errors;
+  auto scene = fp::Prototype::parseText(R"({"objects": [
+    {"name": "CoinCanvas", "components": [
+      {"type": "CoinManager", "CoinsPrefeb": null, "CoinParticle": null, "Animation_Delay": 0.25,
+       "Min_AnimDuration": 0.5, "Max_AnimDuration": 0.75, "CoinSize": 2, "Spread": 1.5,
+       "EaseType": "OutBack", "TypeAnimation": "Path", "CoinSound": "Sounds/coin"}],
+     "children": [{"name": "Coins"}]},
+    {"name": "Screen", "components": [
+      {"type": "Targets", "Text_Targets": [{"ref": "gems"}], "Simple_Targets": [{"ref": "stars"}]}],
+     "children": [
+      {"id": "gems", "name": "Gems", "children": [{"name": "Icon"}, {"name": "Label", "components": [{"type": "Text"}]}]},
+      {"id": "stars", "name": "Stars", "children": [{"name": "Icon"}, {"name": "Label", "components": [{"type": "Text", "text": "5"}]}]}
+     ]}
+  ]})",
+                                        "coins.json", engine.resources(), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  scene->instantiateAll(engine);
+
+  game::CoinManager* m = game::CoinManager::instance;
+  ASSERT_NE(m, nullptr);
+  EXPECT_FLOAT_EQ(m->Animation_Delay, 0.25f);
+  EXPECT_FLOAT_EQ(m->Min_AnimDuration, 0.5f);
+  EXPECT_FLOAT_EQ(m->Max_AnimDuration, 0.75f);
+  EXPECT_FLOAT_EQ(m->CoinSize, 2);
+  EXPECT_FLOAT_EQ(m->Spread, 1.5f);
+  EXPECT_EQ(m->EaseType, fp::Ease::OutBack);
+  EXPECT_EQ(m->TypeAnimation, game::AnimationType::Path);
+  EXPECT_NE(m->CoinSound, nullptr);
+  EXPECT_EQ(m->coins_Queue.size(), 0u);  // no coin template: the pool stays empty
+
+  game::Targets* t = game::Targets::instance;
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->Text_Targets.size(), 1u);
+  ASSERT_EQ(t->Simple_Targets.size(), 1u);
+  EXPECT_EQ(t->Text_Targets[0]->name(), "Gems");
+  EXPECT_EQ(t->Text_Targets[0]->child(1)->getComponent<fp::Text>()->text, "31");
+  EXPECT_EQ(t->Simple_Targets[0]->child(1)->getComponent<fp::Text>()->text, "0");
+}
+
+}  // namespace
