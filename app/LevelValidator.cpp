@@ -11,6 +11,7 @@
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -103,6 +104,9 @@ LevelRun playLevel(const LevelSolution& solution, const std::string& screen, boo
   fp::Input::reset();
   {
     fp::Engine engine;
+    // Content is read once for all plays: parsed scenes, templates, art and sounds never change.
+    static std::shared_ptr<fp::Resources::Cache> content = std::make_shared<fp::Resources::Cache>();
+    engine.resources().shareCache(content);
     game::registerAllComponents();
     game::SystemsConfig cfg;
     cfg.headless = true;

@@ -122,6 +122,7 @@ void Engine::destroyComponentNow(Component* c) {
   auto& list = c->object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
+  c->object_->componentsChanged();
 }
 
 void Engine::forget(Component* c, bool unqueueStart) {

@@ -43,7 +43,7 @@ std::shared_ptr<Prototype> Resources::loadFile(const std::filesystem::path& file
 
 std::shared_ptr<Prototype> Resources::loadTemplate(const std::string& path) {
   auto key = std::make_pair(std::type_index(typeid(Prototype)), path);
-  if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<Prototype>(it->second);
+  if (auto it = cache_->find(key); it != cache_->end()) return std::static_pointer_cast<Prototype>(it->second);
   std::filesystem::path file = resolve(path, ".json");
   std::shared_ptr<Prototype> proto;
   if (!std::filesystem::exists(file))
@@ -56,7 +56,7 @@ std::shared_ptr<Prototype> Resources::loadTemplate(const std::string& path) {
                std::to_string(proto->roots().size()));
     proto = nullptr;
   }
-  cache_[key] = proto;  // remember misses too, so a missing level is reported once
+  (*cache_)[key] = proto;  // remember misses too, so a missing level is reported once
   return proto;
 }
 

@@ -29,13 +29,17 @@ class Resources {
   /// Reads and parses a JSON file; logs every error. Null when the file is missing or malformed.
   std::shared_ptr<Prototype> loadFile(const std::filesystem::path& file, const std::string& shownName);
 
+  using Cache = std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>;
   /// Shared cache used by every asset type.
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& cache() { return cache_; }
-  void clearCache() { cache_.clear(); }
+  Cache& cache() { return *cache_; }
+  void clearCache() { cache_->clear(); }
+  /// Uses another engine's cache: runs that make many engines (level validation) parse and load once.
+  void shareCache(std::shared_ptr<Cache> cache) { cache_ = std::move(cache); }
+  [[nodiscard]] std::shared_ptr<Cache> sharedCache() const { return cache_; }
 
  private:
   std::filesystem::path root_;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  std::shared_ptr<Cache> cache_ = std::make_shared<Cache>();
 };
 
 }  // namespace fp

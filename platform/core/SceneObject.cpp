@@ -13,7 +13,10 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), na
 
 SceneObject::~SceneObject() {
   children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    components_.pop_back();
+    lookups_.clear();  // a destructor may have asked for a component that is now gone
+  }
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -137,6 +140,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, bool wake) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  componentsChanged();
   if (wake && activeInHierarchy() && raw->enabled()) engine_.wake(raw);
   return raw;
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -59,12 +61,21 @@ class SceneObject : public Live {
   }
   /// Adds an already constructed component (used by the scene loader).
   Component* attach(std::unique_ptr<Component> c, bool wake = true);
+  /// Forgets remembered getComponent answers; called whenever the component list changes.
+  void componentsChanged() { lookups_.clear(); }
 
   template <class T>
   [[nodiscard]] T* getComponent() const {
+    // Look-ups repeat every frame (layout, drawing, contacts); remember each answer until the
+    // object's components change, since a dynamic_cast per component per query adds up.
+    const std::type_info* key = &typeid(T);
+    for (const auto& [k, found] : lookups_)
+      if (k == key) return static_cast<T*>(found);
+    T* result = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((result = dynamic_cast<T*>(c.get()))) break;
+    lookups_.emplace_back(key, result);
+    return result;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> getComponents() const {
@@ -124,6 +135,7 @@ class SceneObject : public Live {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
 }  // namespace fp
