@@ -5,6 +5,9 @@
 
 #include "CoinRig.h"
 #include "game/progress/ProgressComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/core/Resources.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -54,6 +57,49 @@ TEST(CoinSceneTest, ManagerAndRegistryLoadTheirFieldsFromSceneData) {
   EXPECT_EQ(t->Text_Targets[0]->name(), "Gems");
   EXPECT_EQ(t->Text_Targets[0]->child(1)->getComponent<fp::Text>()->text, "31");
   EXPECT_EQ(t->Simple_Targets[0]->child(1)->getComponent<fp::Text>()->text, "0");
+}
+
+}  // namespace
+
+
+namespace {
+
+// The authored manager template: a canvas with the manager and its coin holder, coins from
+// the coin template, the burst from its own.
+TEST(CoinSceneTest, AuthoredManagerTemplateFillsItsPoolAndFliesToACounter) {
+  auto store = gametest::currentInMemoryStore();
+  fp::Engine engine;
+  gametest::addTweens(engine);
+  fp::registerRenderComponents();
+  fp::registerUiComponents();
+  fp::registerAudioComponents();
+  game::registerProgressComponents();
+  auto proto = engine.resources().loadTemplate("Prefebs/Managers/CoinManager");
+  ASSERT_NE(proto, nullptr);
+  proto->instantiate(engine);
+  game::CoinManager* m = game::CoinManager::instance;
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->CoinsPrefeb, nullptr);
+  ASSERT_NE(m->CoinParticle, nullptr);
+  EXPECT_EQ(m->coins_Queue.size(), 11u);
+  EXPECT_EQ(m->object().child(0)->childCount(), 11u);
+
+  store->setInt("CoinCounter", 2);
+  fp::SceneObject* screen = engine.createObject("Screen");
+  screen->setActive(false);
+  auto* targets = screen->addComponent<game::Targets>();
+  fp::SceneObject* counter = engine.createObject("Gems", screen);
+  engine.createObject("Icon", counter)->transform().setPosition({1, 4, 0});
+  fp::Text* text = engine.createObject("Label", counter)->addComponent<fp::Text>();
+  targets->Text_Targets.emplace_back(counter);
+  screen->setActive(true);
+  ASSERT_EQ(text->text, "2");
+
+  m->CoinAnimation(5, {0, -2}, game::ProcessType::Add, game::AnimWay::Coins, true, true, 0,
+                   game::AnimType::CoinAnim, game::Animation_Set::Original);
+  engine.runSeconds(1.5);
+  EXPECT_EQ(text->text, "7");
+  EXPECT_EQ(m->coins_Queue.size(), 11u);
 }
 
 }  // namespace
