@@ -1,5 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 namespace fp {
@@ -8,10 +11,22 @@ namespace {
 Vec2 g_screen{1080, 1920};
 }
 
+namespace {
+// Enabled cameras in the order they were enabled: main() is asked for on every pointer event
+// and every drawn frame, so it must not walk the whole scene.
+std::vector<Camera*>& enabledCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::onEnable() { enabledCameras().push_back(this); }
+void Camera::onDisable() { std::erase(enabledCameras(), this); }
+
 Camera* Camera::main() {
   if (!Engine::hasCurrent()) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : Engine::current().findObjectsOfType<Camera>()) {
+  for (Camera* c : enabledCameras()) {
     if (!c->isActiveAndEnabled()) continue;
     if (c->object().compareTag("MainCamera")) return c;
     if (!first) first = c;

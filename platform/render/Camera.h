@@ -30,6 +30,9 @@ class Camera : public Component {
   /// Visible width in world units (height times the screen's aspect).
   [[nodiscard]] float viewWidth() const;
 
+  void onEnable() override;
+  void onDisable() override;
+
   template <class F>
   static void describe(F& f) {
     f.field("orthographicSize", &Camera::orthographicSize)
