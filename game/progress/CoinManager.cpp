@@ -135,7 +135,8 @@ fp::Task CoinManager::Animate(int amount, fp::Vec2 CollectPosition, bool isText,
     if (isDisable) break;
     const size_t n = coins_Queue.size();
     int w = 0;
-    if (n > size_t(amount))
+    // Up to ten coins are worth one each: a coin of a small reward never lands for nothing.
+    if (n > size_t(amount) || (amount <= 10 && n >= 2))
       w = 1;
     else if (n >= 2)
       w = amount / 10;

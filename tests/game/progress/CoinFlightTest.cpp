@@ -99,10 +99,9 @@ TEST_P(FlightTest, BalanceChangesFirstThenEachLandingCoinAddsItsWorthWithTheCoin
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, FlightTest,
-                         // A coin is worth 1 while more coins are idle than the amount, else amount / 10:
-                         // for 6 to 9 the later coins of a full pool are worth 0.
-                         ::testing::Values(FlightCase{"Five", 5, 5, 1, 5}, FlightCase{"Seven", 7, 7, 0, 4},
-                                           FlightCase{"Nine", 9, 9, 0, 2}, FlightCase{"Ten", 10, 10, 1, 10},
+                         // Up to ten, every coin is worth 1; beyond, ten coins are worth amount / 10 each.
+                         ::testing::Values(FlightCase{"Five", 5, 5, 1, 5}, FlightCase{"Seven", 7, 7, 1, 7},
+                                           FlightCase{"Nine", 9, 9, 1, 9}, FlightCase{"Ten", 10, 10, 1, 10},
                                            FlightCase{"Eleven", 11, 10, 1, 10},
                                            FlightCase{"Fifteen", 15, 10, 1, 10},
                                            FlightCase{"TwentyFive", 25, 10, 2, 20},

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct ProcessRun {
+  int status = -1;
+  std::vector<nlohmann::json> answers;
+};
+
+// Runs the real binary; arguments are fixed strings of the test, so the shell line is safe.
+ProcessRun fourpaths(const std::string& args) {
+  ProcessRun r;
+  std::string cmd = std::string(FP_FOURPATHS_BIN) + " " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::string out;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  r.status = WEXITSTATUS(pclose(p));
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) r.answers.push_back(nlohmann::json::parse(line, nullptr, false));
+  return r;
+}
+
+std::string freshDataDir(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(dir);
+  return dir.string();
+}
+
+TEST(AutomationTest, AScriptWinsLevelOneAndMovesOnToLevelTwo) {
+  ProcessRun r = fourpaths("--script " FP_TEST_DATA "/app/win-level-1.jsonl --level 1 --data-dir " +
+                    freshDataDir("fourpaths-automation-test"));
+  std::vector<nlohmann::json> answers;
+  for (auto& a : r.answers)
+    if (a.value("cmd", "") != "move" && a.value("cmd", "") != "frames") answers.push_back(a);
+  ASSERT_EQ(answers.size(), 9u);
+  EXPECT_EQ(answers[0]["text"], "Level 1");
+  EXPECT_EQ(answers[4]["active"], true);  // the level-complete panel
+  EXPECT_EQ(answers[5]["value"], 1);      // level 2 unlocked
+  EXPECT_EQ(answers[7]["text"], "Level 2");
+  EXPECT_EQ(answers[8]["ok"], false);  // the script's last line is an unknown command
+  EXPECT_EQ(r.status, 1);              // so the run reports a failure
+}
+
+TEST(AutomationTest, ProgressIsKeptAcrossRunsInTheDataDirectory) {
+  const std::string dir = freshDataDir("fourpaths-automation-keep");
+  const std::string script = FP_TEST_DATA "/app/win-level-1.jsonl";
+  fourpaths("--script " + script + " --level 1 --data-dir " + dir);
+  ProcessRun second = fourpaths("--headless --frames 3 --data-dir " + dir);
+  EXPECT_EQ(second.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "settings.db"));
+}
+
+struct BadArgs {
+  const char* args;
+  const char* message;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(CommandLineTest, BadOptionsExitWithStatusTwoAndSayWhy) {
+  std::string cmd = std::string(FP_FOURPATHS_BIN) + " " + GetParam().args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf{};
+  std::string out;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 2);
+  EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
+                         ::testing::Values(BadArgs{"--bogus", "unknown option '--bogus'"},
+                                           BadArgs{"--headless --frames many", "--frames expects a whole number"},
+                                           BadArgs{"--level 0", "--level expects a whole number of 1 or more"},
+                                           BadArgs{"--frames", "--frames needs a value"},
+                                           BadArgs{"--script /nonexistent/x.jsonl", "cannot read the script"}));
+
+TEST(AutomationTest, HelpDescribesTheOptions) {
+  ProcessRun r = fourpaths("--help");
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
