@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -82,7 +83,7 @@ int Runtime::run() {
   if (!windowed_) {
     int frames = options_.frames.value_or(1);
     for (int i = 0; i < frames; ++i) step();
-    return 0;
+    return saveScreenshot() ? 0 : 1;
   }
   // The window loop: real frame times, clamped so a stall does not jump the game ahead.
   using clock = std::chrono::steady_clock;
@@ -95,7 +96,15 @@ int Runtime::run() {
     engine_->runFrame(dt);
     if (options_.frames && engine_->time().frameCount >= *options_.frames) break;
   }
-  return 0;
+  return saveScreenshot() ? 0 : 1;
+}
+
+bool Runtime::saveScreenshot() {
+  if (!options_.screenshot) return true;
+  auto* render = engine_->system<fp::RenderSystem>();
+  if (render && render->saveScreenshot(*options_.screenshot)) return true;
+  fp::log::error("cannot save the screenshot to " + *options_.screenshot);
+  return false;
 }
 
 }  // namespace app

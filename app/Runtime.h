@@ -33,6 +33,7 @@ class Runtime {
   void registerComponents();
   void addSystems(std::string* error);
   bool loadFirstScene(std::string* error);
+  bool saveScreenshot();
 
   Options options_;
   std::unique_ptr<fp::SettingsStore> store_;

@@ -1,5 +1,7 @@
 #include "game/GameSetup.h"
 
+#include <cstdlib>
+
 #include "game/GameComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
@@ -18,6 +20,21 @@
 #include "platform/ui/UiSystem.h"
 
 namespace game {
+
+namespace {
+bool hasDisplay() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* s = std::getenv(v); s && *s) return true;
+  return false;
+}
+std::string noDisplayMessage(const std::string& why) {
+  return "fourpaths: cannot open the game's window: " + why +
+         "\nRun it headless instead, for example:\n"
+         "  fourpaths --headless --frames 600 --level 1\n"
+         "or drive it with an automation script (see docs/automation.md):\n"
+         "  fourpaths --script play.jsonl --level 1";
+}
+}  // namespace
 
 void registerAllComponents() {
   fp::registerPhysicsComponents();
@@ -40,16 +57,18 @@ bool addEngineSystems(fp::Engine& engine, const SystemsConfig& config, std::stri
   fp::Device::setOpenUrlMode(config.headless ? fp::OpenUrlMode::Record : fp::OpenUrlMode::Launch);
 
   std::string err;
+  const bool window = config.render && !config.headless;
+  // SDL would quietly fall back to an invisible window; a player needs to hear there is no screen.
+  if (window && !hasDisplay()) {
+    if (error) *error = noDisplayMessage("no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
+    return false;
+  }
   std::unique_ptr<fp::RenderSystem> render;
   if (config.render) render = fp::RenderSystem::create(config.headless ? fp::RenderSystem::Mode::Headless
                                                          : fp::RenderSystem::Mode::Window,
                                          profile->width, profile->height, &err);
   if (config.render && !render) {
-    if (error)
-      *error = "fourpaths: " + err +
-               "\nThere is no display to open the game's window on. Run it headless instead, for example:\n"
-               "  fourpaths --headless --frames 600 --screenshot shot.png\n"
-               "or drive it with an automation script: fourpaths --script play.jsonl (see docs/automation.md)";
+    if (error) *error = noDisplayMessage(err);
     return false;
   }
   engine.addSystem(std::make_unique<fp::InputSystem>());
