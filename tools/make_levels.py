@@ -118,15 +118,15 @@ def line_object(name, oid, pts, material, width, active, reso=None, world=False)
     return {"id": oid, "name": name, "active": active, "components": comps}
 
 
-def level_template(n, spec):
+def level_template(n, layout):
     children = []
     houses = []
     # Decoration first so it draws under everything.
-    for i, wall in enumerate(spec.get("walls", [])):
+    for i, wall in enumerate(layout.get("walls", [])):
         x, y, w, h = wall
         children.append({"name": f"Wall {i + 1}", "tag": "Untagged", "components": [
             rect(x, y, w, h), image("Art/Level/wall"), {"type": "BoxCollider2D", "size": [w, h]}]})
-    for colour, (x, y) in spec["houses"]:
+    for colour, (x, y) in layout["houses"]:
         hid = f"house{colour}"
         houses.append({"ref": hid})
         children.append({"id": hid, "name": f"House {colour}", "components": [
@@ -134,14 +134,14 @@ def level_template(n, spec):
             {"type": "BoxCollider2D", "isTrigger": True, "size": [150, 170], "offset": [0, -10]},
             {"type": "HouseType", "_color": colour, "Collider_Rect": [[150, 170], [150, 170]]}],
             "children": [{"name": "Door", "position": [0, -70]}]})
-    for i, (x, y) in enumerate(spec.get("diamonds", [])):
+    for i, (x, y) in enumerate(layout.get("diamonds", [])):
         # Layer 2 keeps pickups out of the drawer's queries: a path may run over a diamond.
         children.append({"name": f"Diamond {i + 1}", "layer": 2, "components": [
             rect(x, y, 80, 80), image("Art/Pickups/diamond"),
             {"type": "CircleCollider2D", "isTrigger": True, "radius": 36},
             {"type": "MoveDiamond", "diamond": {"ref": "diamondCounter"}}]})
     hint = []
-    for w_index, walker in enumerate(spec["walkers"]):
+    for w_index, walker in enumerate(layout["walkers"]):
         kind = walker["kind"]
         x, y = walker["at"]
         did = f"drawer{w_index}"
@@ -153,7 +153,7 @@ def level_template(n, spec):
                             "components": [rect(0, 190, 64, 64), image("Art/Marks/indicator")]}]
         extra = []
         if kind in COLOURS:
-            pc.update({"can_Draw": True, "PlayerID": [c for c, _ in spec["houses"]].index(kind),
+            pc.update({"can_Draw": True, "PlayerID": [c for c, _ in layout["houses"]].index(kind),
                        "lineColor": COLOURS[kind], "lineMaterial": f"Materials/Line {kind}"})
             name, tag = f"{kind} Drawer", f"{kind}Man"
             hint.append(walker["solution"])
@@ -261,11 +261,11 @@ LEVELS = [
 
 def make_levels():
     solutions = []
-    for i, spec in enumerate(LEVELS, start=1):
-        write(f"resources/Prefebs/Levels/{i}.json", level_template(i, spec))
+    for i, layout in enumerate(LEVELS, start=1):
+        write(f"resources/Prefebs/Levels/{i}.json", level_template(i, layout))
         solutions.append({"level": i, "walkers": [
-            {"kind": w["kind"], "solution": w["solution"]} for w in spec["walkers"] if w["kind"] in COLOURS],
-            "diamonds": len(spec.get("diamonds", []))})
+            {"kind": w["kind"], "solution": w["solution"]} for w in layout["walkers"] if w["kind"] in COLOURS],
+            "diamonds": len(layout.get("diamonds", []))})
     write("tests/data/levels/solutions.json", {"levels": solutions})
     return len(LEVELS)
 
