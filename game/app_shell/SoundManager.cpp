@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/LongLived.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
@@ -10,19 +11,11 @@ namespace game {
 
 SoundManager* SoundManager::Instance = nullptr;
 
-void SoundManager::awake() {
-  if (!Instance)
-    Instance = this;
-  else
-    engine().destroy(&object());  // the first player wins
-  engine().dontDestroyOnLoad(&object());
-}
+void SoundManager::awake() { claimFirstInstance(Instance, this); }
 
 void SoundManager::onEnable() { BGSound(); }
 
-void SoundManager::onDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void SoundManager::onDestroy() { releaseInstance(Instance, this); }
 
 bool SoundManager::SoundCheck(bool isSound) const {
   return fp::SettingsStore::current().getInt(isSound ? "Sound" : "Music") == 0;

@@ -1,5 +1,6 @@
 #include "game/level_play/GameManager.h"
 
+#include "game/LongLived.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -7,13 +8,7 @@ namespace game {
 
 GameManager* GameManager::Instance = nullptr;
 
-void GameManager::awake() {
-  if (!Instance)
-    Instance = this;
-  else
-    engine().destroy(&object());  // the first instance wins
-  engine().dontDestroyOnLoad(&object());
-}
+void GameManager::awake() { claimFirstInstance(Instance, this); }
 
 void GameManager::start() {
   fp::SettingsStore& s = fp::SettingsStore::current();
@@ -22,8 +17,6 @@ void GameManager::start() {
   s.setInt("Hint", 2);
 }
 
-void GameManager::onDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameManager::onDestroy() { releaseInstance(Instance, this); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/app_shell/SoundManager.h"
 #include "game/progress/CounterText.h"
 #include "game/progress/Targets.h"
+#include "game/LongLived.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
@@ -24,19 +25,11 @@ fp::SettingsStore& store() { return fp::SettingsStore::current(); }
 
 CoinManager* CoinManager::instance = nullptr;
 
-void CoinManager::awake() {
-  if (!instance)
-    instance = this;
-  else
-    engine().destroy(&object());  // the first manager wins
-  engine().dontDestroyOnLoad(&object());
-}
+void CoinManager::awake() { claimFirstInstance(instance, this); }
 
 void CoinManager::onEnable() { PrepareCoins(); }
 
-void CoinManager::onDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void CoinManager::onDestroy() { releaseInstance(instance, this); }
 
 void CoinManager::PrepareCoins() {
   fp::SceneObject* holder = object().child(0);
