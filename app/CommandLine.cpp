@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/input/ScreenProfile.h"
+
 namespace app {
 namespace {
 
@@ -74,6 +76,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (v.empty()) {
         r.error = "fourpaths: " + a + " needs a non-empty value";
+        return r;
+      }
+      if (a == "--screen" && !fp::ScreenProfile::byName(v)) {
+        r.error = "fourpaths: --screen expects WxH (e.g. 1080x2400) or a profile name, not '" + v + "'";
         return r;
       }
       if (a == "--scene") o.scene = v;

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
                                            BadArgs{"--headless --frames many", "--frames expects a whole number"},
                                            BadArgs{"--level 0", "--level expects a whole number of 1 or more"},
                                            BadArgs{"--frames", "--frames needs a value"},
+                                           BadArgs{"--screen tiny-ish", "--screen expects WxH"},
                                            BadArgs{"--script /nonexistent/x.jsonl", "cannot read the script"}));
 
 TEST(AutomationTest, HelpDescribesTheOptions) {
