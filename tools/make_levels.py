@@ -199,7 +199,8 @@ def level_template(n, layout):
     level = {"type": "Level", "Hint": {"ref": "hint"}, "IOS_Hint": {"ref": "hintIos"},
              "Diamond_Collect": {"ref": "diamondPanel"}, "Houses": houses}
     return {"object": {"id": "root", "name": f"Level {n}", "components": [
-        {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 1},
+        # Above the drawn lines (sorting order 3): walkers and houses stand on their paths.
+        {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 5},
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         {"type": "RectTransform"}, level], "children": children}}
 
