@@ -119,10 +119,11 @@ void Engine::destroyComponentNow(Component* c) {
   }
   stopCoroutines(c);
   forget(c);
-  auto& list = c->object_->components_;
+  SceneObject* owner = c->object_;
+  auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
-  c->object_->componentsChanged();
+  if (it != list.end()) list.erase(it);  // c is gone from here on
+  owner->componentsChanged();
 }
 
 void Engine::forget(Component* c, bool unqueueStart) {
