@@ -228,8 +228,9 @@ TEST_F(HouseTest, DestroyingTheOtherFromInsideTheEnterCallbackGivesNothingToTheD
   houseLog->onEnter = [&](fp::Collider2D& c) {
     if (c.object().name() == "thief") engine.destroy(&c.object());
   };
+  fp::Handle<fp::SceneObject> alive(thief);  // the thief is freed at the end of its frame
   for (int frame = 1; frame <= 60; ++frame) {
-    if (!thief->pendingDestroy()) tb->movePosition({3 - 3 * frame / 60.0f, 0});
+    if (alive && !alive->pendingDestroy()) tb->movePosition({3 - 3 * frame / 60.0f, 0});
     engine.runFrame(1.0f / 60);
   }
   EXPECT_EQ(houseLog->seen, (Log{"enter walker", "enter thief", "exit thief"}));
