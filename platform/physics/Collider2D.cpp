@@ -35,6 +35,29 @@ Affine placementOf(const Transform& t) {
   return m;
 }
 
+// After a shape changed in place: Box2D keeps a proxy's old broad-phase box whenever the new
+// shape still fits inside it, so a shrunk collider would go on pairing with everything its old
+// size reached (a build-time resize leaves that for good on a body that never moves). Hopping the
+// body clear of its old boxes and back makes the tree take tight ones; contacts are untouched.
+void refreshBroadPhase(b2Body* body) {
+  b2Vec2 p = body->GetPosition();
+  float angle = body->GetAngle();
+  b2AABB reach;
+  reach.lowerBound = reach.upperBound = p;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    b2AABB now;
+    f->GetShape()->ComputeAABB(&now, body->GetTransform(), 0);
+    reach.Combine(now);
+    reach.Combine(f->GetAABB(0));  // the box the old shape had
+  }
+  // Past the old box with its margin and the motion the tree may have added to it (should a hop
+  // ever fall short, the box simply stays as loose as before).
+  float width = reach.upperBound.x - reach.lowerBound.x;
+  float hop = (1 + 2 * b2_aabbMultiplier) * (width + b2_maxTranslation) + 2 * b2_aabbExtension + 1;
+  body->SetTransform(p + b2Vec2(hop, 0), angle);
+  body->SetTransform(p, angle);
+}
+
 bool sameScale(Vec3 a, Vec3 b) {
   auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::max(1.0f, std::fabs(x)); };
   return near(a.x, b.x) && near(a.y, b.y);
@@ -105,7 +128,7 @@ void Collider2D::rebuild() {
   if (refit && fixture_->GetType() == buf.shape().GetType()) {
     if (buf.isCircle) *static_cast<b2CircleShape*>(fixture_->GetShape()) = buf.circle;
     else *static_cast<b2PolygonShape*>(fixture_->GetShape()) = buf.polygon;
-    body_->SetTransform(body_->GetPosition(), body_->GetAngle());  // refreshes the broad-phase box
+    refreshBroadPhase(body_);
   } else {
     if (fixture_) detach();
     if (!rb && !ownBody_) {

@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <string>
 #include <vector>
 
@@ -166,11 +168,56 @@ TEST_F(HouseTest, DisablingTheColliderMidContactExitsBothSidesAtOnce) {
 TEST_F(HouseTest, ResizingKeepsTheContactOpenAndShrinkingAwayEndsIt) {
   houseBox->setSize({3, 3});
   engine.runFrames(3, 1.0f / 60);
+  houseBox->setSize({0.6f, 0.6f});  // smaller, the walker still inside
+  engine.runFrames(3, 1.0f / 60);
   EXPECT_EQ(walkerLog->seen, (Log{"enter house"}));
+  EXPECT_EQ(houseLog->seen, (Log{"enter walker"}));
   houseBox->setOffset({5, 0});
   engine.runFrames(1, 1.0f / 60);
   EXPECT_EQ(walkerLog->seen, (Log{"enter house", "exit house"}));
 }
+
+// A collider shrunk after it was built must not keep pairing with what its old size reached: the
+// broad phase would go on testing those pairs every step (a level built by code resizes many).
+// The sizes are a modest shrink, the kind the broad phase would otherwise keep its old box for.
+struct ShrinkCase {
+  const char* name;
+  bool onBody;  // on a dynamic body, else a static collider
+  bool circle;
+  bool shrink;
+  int pairs;  // broad-phase pairs with the neighbour after a step
+};
+void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
+class ShrinkTest : public PhysicsTest, public ::testing::WithParamInterface<ShrinkCase> {};
+
+TEST_P(ShrinkTest, ShrunkColliderLeavesTheNeighboursItNoLongerReaches) {
+  const ShrinkCase& c = GetParam();
+  // Near enough at full size for the broad phase to pair them, yet never touching.
+  fp::SceneObject* n = object("neighbour", {1.05f, 0});
+  body(n, BT::Dynamic);
+  circle(n, 0.25f);
+  fp::SceneObject* o = object("shrunk", {0, 0});
+  if (c.onBody) body(o, BT::Dynamic);
+  fp::CircleCollider2D* round = c.circle ? circle(o, 0.7f) : nullptr;
+  fp::BoxCollider2D* square = c.circle ? nullptr : box(o, {1.4f, 1.4f});
+  engine.runFrames(1, 1.0f / 60);
+  if (c.shrink) {
+    if (round) round->setRadius(0.4f);
+    else square->setSize({0.8f, 0.8f});
+  }
+  engine.runFrames(1, 1.0f / 60);
+  EXPECT_EQ(physics->world().GetContactCount(), c.pairs);
+  EXPECT_TRUE(contactLog().empty());
+  EXPECT_FLOAT_EQ(o->transform().position().x, 0);  // the refit leaves the body where it was
+  EXPECT_FLOAT_EQ(n->transform().position().x, 1.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colliders, ShrinkTest,
+    ::testing::Values(ShrinkCase{"StaticBoxKept", false, false, false, 1}, ShrinkCase{"StaticBox", false, false, true, 0},
+                      ShrinkCase{"StaticCircle", false, true, true, 0}, ShrinkCase{"BodyBoxKept", true, false, false, 1},
+                      ShrinkCase{"BodyBox", true, false, true, 0}, ShrinkCase{"BodyCircle", true, true, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HouseTest, DestroyingAnObjectMidContactExitsTheSurvivorOnly) {
   engine.destroy(house);
