@@ -1,5 +1,8 @@
-// Cost of drawing an SVG sprite whose raster is cached against drawing it the first time,
-// when it has to be rasterised. The ratio counter is cached / first.
+// Cost of drawing an SVG sprite whose raster is cached against drawing it the first time, when
+// it has to be rasterised, for the game's own art at the sizes the game draws it, in the game's
+// 1080 x 1920 frame. "First" is the draw after the cache was emptied (rasterise, index, upload-free
+// blend, as on a scene's first frame; parsing the SVG happens at scene load and is not counted);
+// "cached" is the same on-frame draw again. The ratio counter is cached / first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,19 +18,47 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The benchmark art lives with the test data; found from this file's path so no build flag is needed.
-std::string badgePath() {
+constexpr int kWidth = 1080, kHeight = 1920;
+
+// The art is found from this file's path so no build flag is needed.
+std::string repoPath(const std::string& relative) {
   const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/../tests/data/render/badge.svg";
+  return here.substr(0, here.rfind('/')) + "/../" + relative;
 }
 
+struct Case {
+  const char* name;
+  const char* file;  // relative to the repository
+  fp::Vec2 size;     // drawn size in frame pixels
+  fp::Vec2 at;       // centre in the frame
+};
 
-std::shared_ptr<fp::Sprite> badge() {
+// A small UI icon, a walker part, a house at its in-level size, the benchmark badge, the background.
+const Case kCases[] = {
+    {"ui_icon", "resources/Art/UI/star.svg", {64, 64}, {540, 1500}},
+    {"walker_body", "resources/Art/Characters/Blue 1/body.svg", {58.5f, 71.5f}, {320.3f, 904.6f}},
+    {"house", "resources/Slicing/House/Blue 1.svg", {154, 168}, {300.4f, 700.3f}},
+    {"badge", "tests/data/render/badge.svg", {256, 256}, {540, 960}},
+    {"background", "resources/Art/Level/background.svg", {1080, 1920}, {540, 960}},
+};
+
+std::shared_ptr<fp::Sprite> load(const Case& c) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
-  auto sprite = fp::Sprite::loadFile(badgePath(), &error);
+  auto sprite = fp::Sprite::loadFile(repoPath(c.file), &error);
   if (!sprite) std::abort();
   return sprite;
+}
+
+void draw(fp::Renderer& r, const fp::Sprite& sprite, const Case& c) {
+  r.drawSprite(sprite, fp::Affine2D::translation(c.at), c.size);
+  r.endFrame();
+}
+
+std::unique_ptr<fp::Renderer> frame() {
+  auto r = fp::Renderer::createHeadless(kWidth, kHeight);
+  r->beginFrame({0.2f, 0.5f, 0.8f, 1});
+  return r;
 }
 
 double medianSeconds(std::vector<double> v) {
@@ -35,66 +66,69 @@ double medianSeconds(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// One draw of a 256 x 256 sprite; `fresh` empties the cache first so it must rasterise.
-double timeDraw(fp::Renderer& r, const fp::Sprite& sprite, bool fresh) {
+double timeDraw(fp::Renderer& r, const fp::Sprite& sprite, const Case& c, bool fresh) {
   if (fresh) r.clearCaches();
   const auto start = Clock::now();
-  r.drawSprite(sprite, fp::Affine2D::translation({300, 300}), {256, 256});
-  r.endFrame();
+  draw(r, sprite, c);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void BM_SpriteFirstRasterisation(benchmark::State& state) {
-  auto sprite = badge();
-  auto r = fp::Renderer::createHeadless(600, 600);
+  const Case& c = kCases[state.range(0)];
+  state.SetLabel(c.name);
+  auto sprite = load(c);
+  auto r = frame();
   for (auto _ : state) {
     state.PauseTiming();
     r->clearCaches();
     state.ResumeTiming();
-    r->drawSprite(*sprite, fp::Affine2D::translation({300, 300}), {256, 256});
-    r->endFrame();
+    draw(*r, *sprite, c);
   }
 }
-BENCHMARK(BM_SpriteFirstRasterisation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpriteFirstRasterisation)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
 
 void BM_SpriteCachedDraw(benchmark::State& state) {
-  auto sprite = badge();
-  auto r = fp::Renderer::createHeadless(600, 600);
-  r->drawSprite(*sprite, fp::Affine2D::translation({300, 300}), {256, 256});
-  for (auto _ : state) {
-    r->drawSprite(*sprite, fp::Affine2D::translation({300, 300}), {256, 256});
-    r->endFrame();
-  }
+  const Case& c = kCases[state.range(0)];
+  state.SetLabel(c.name);
+  auto sprite = load(c);
+  auto r = frame();
+  draw(*r, *sprite, c);
+  for (auto _ : state) draw(*r, *sprite, c);
 }
-BENCHMARK(BM_SpriteCachedDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpriteCachedDraw)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
 
-// A cache hit drawn fully outside the frame: lookup and bookkeeping without the pixel blend,
-// which is the part the cache can remove.
+// A cache hit drawn fully outside the frame: lookup and bookkeeping without touching pixels.
 void BM_SpriteCachedDrawClipped(benchmark::State& state) {
-  auto sprite = badge();
-  auto r = fp::Renderer::createHeadless(600, 600);
-  r->drawSprite(*sprite, fp::Affine2D::translation({-1000, -1000}), {256, 256});
-  for (auto _ : state) r->drawSprite(*sprite, fp::Affine2D::translation({-1000, -1000}), {256, 256});
+  const Case& c = kCases[3];
+  auto sprite = load(c);
+  auto r = frame();
+  r->drawSprite(*sprite, fp::Affine2D::translation({-3000, -3000}), c.size);
+  for (auto _ : state) r->drawSprite(*sprite, fp::Affine2D::translation({-3000, -3000}), c.size);
 }
 BENCHMARK(BM_SpriteCachedDrawClipped)->Unit(benchmark::kMicrosecond);
 
-// Both measured side by side so the ratio comes from the same machine state.
+// The table: both figures measured side by side per sprite, so the ratio comes from one machine state.
 void BM_SpriteCachedOverFirstRatio(benchmark::State& state) {
-  auto sprite = badge();
-  auto r = fp::Renderer::createHeadless(600, 600);
-  double ratio = 0, first = 0, cached = 0;
+  const Case& c = kCases[state.range(0)];
+  state.SetLabel(c.name);
+  auto sprite = load(c);
+  auto r = frame();
+  const int firstRuns = c.size.x * c.size.y > 1e6f ? 5 : 15;
+  double first = 0, cached = 0;
   for (auto _ : state) {
     std::vector<double> firsts, hits;
-    for (int i = 0; i < 15; ++i) firsts.push_back(timeDraw(*r, *sprite, true));
-    for (int i = 0; i < 200; ++i) hits.push_back(timeDraw(*r, *sprite, false));
+    for (int i = 0; i < firstRuns; ++i) firsts.push_back(timeDraw(*r, *sprite, c, true));
+    for (int i = 0; i < 200; ++i) hits.push_back(timeDraw(*r, *sprite, c, false));
     first = medianSeconds(firsts);
     cached = medianSeconds(hits);
-    ratio = cached / first;
   }
   state.counters["first_us"] = first * 1e6;
   state.counters["cached_us"] = cached * 1e6;
-  state.counters["ratio_pct"] = ratio * 100;
+  state.counters["ratio_pct"] = cached / first * 100;
 }
-BENCHMARK(BM_SpriteCachedOverFirstRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteCachedOverFirstRatio)
+    ->DenseRange(0, std::size(kCases) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

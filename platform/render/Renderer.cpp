@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/CpuRaster.h"
 #include "platform/render/FillPolygon.h"
 #include "platform/render/Font.h"
 #include "platform/render/PolylineMesh.h"
@@ -30,6 +32,32 @@ int ttfAlign(HAlign align) {
     case HAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
     default: return TTF_WRAPPED_ALIGN_LEFT;
   }
+}
+
+// An unrotated quad in SDL terms: source pixels and frame rectangle (both y down) and mirroring.
+struct AxisAlignedQuad {
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  int flip = SDL_FLIP_NONE;
+  bool empty = false;  // nothing to draw
+};
+
+// Null when toPixels rotates or shears, or the fill is not a rectangle; tw x th is the texture size.
+std::optional<AxisAlignedQuad> placeAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot,
+                                                const std::vector<Vec2>& poly, int tw, int th, int frameHeight) {
+  if (std::fabs(toPixels.b) > 1e-6f || std::fabs(toPixels.c) > 1e-6f || poly.size() != 4) return std::nullopt;
+  AxisAlignedQuad q;
+  const Vec2 uvMin = poly[0], uvMax = poly[2];
+  const Vec2 p0 = toPixels.apply({(uvMin.x - pivot.x) * size.x, (uvMin.y - pivot.y) * size.y});
+  const Vec2 p1 = toPixels.apply({(uvMax.x - pivot.x) * size.x, (uvMax.y - pivot.y) * size.y});
+  const float left = std::round(std::min(p0.x, p1.x)), right = std::round(std::max(p0.x, p1.x));
+  const float bottom = std::round(std::min(p0.y, p1.y)), top = std::round(std::max(p0.y, p1.y));
+  q.dst = {left, frameHeight - top, right - left, top - bottom};
+  q.src = {static_cast<int>(std::lround(uvMin.x * tw)), static_cast<int>(std::lround((1 - uvMax.y) * th)),
+           static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)), static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
+  q.flip = (toPixels.a * size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toPixels.d * size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  q.empty = q.dst.w <= 0 || q.dst.h <= 0 || (tw > 0 && (q.src.w <= 0 || q.src.h <= 0));
+  return q;
 }
 
 }  // namespace
@@ -94,31 +122,45 @@ RasterSize Renderer::rasterSize(const Affine2D& toPixels, Vec2 size) {
 bool Renderer::drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot,
                                SDL_Color color, const std::vector<Vec2>& poly) {
   // SDL's software triangle path samples per pixel; unrotated quads go through the blitter instead.
-  if (std::fabs(toPixels.b) > 1e-6f || std::fabs(toPixels.c) > 1e-6f || poly.size() != 4) return false;
-  const Vec2 uvMin = poly[0], uvMax = poly[2];
-  const Vec2 p0 = toPixels.apply({(uvMin.x - pivot.x) * size.x, (uvMin.y - pivot.y) * size.y});
-  const Vec2 p1 = toPixels.apply({(uvMax.x - pivot.x) * size.x, (uvMax.y - pivot.y) * size.y});
-  const float left = std::round(std::min(p0.x, p1.x)), right = std::round(std::max(p0.x, p1.x));
-  const float bottom = std::round(std::min(p0.y, p1.y)), top = std::round(std::max(p0.y, p1.y));
-  const SDL_FRect dst{left, height_ - top, right - left, top - bottom};
-  if (dst.w <= 0 || dst.h <= 0) return true;
+  int tw = 0, th = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, tw, th, height_);
+  if (!quad) return false;
+  if (quad->empty) return true;
   if (!texture) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &dst);
+    SDL_RenderFillRectF(renderer_, &quad->dst);
     return true;
   }
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  const SDL_Rect src{static_cast<int>(std::lround(uvMin.x * tw)), static_cast<int>(std::lround((1 - uvMax.y) * th)),
-                     static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)),
-                     static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
-  if (src.w <= 0 || src.h <= 0) return true;
-  const int flip = (toPixels.a * size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toPixels.d * size.y < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, texture, &quad->src, &quad->dst, 0, nullptr, static_cast<SDL_RendererFlip>(quad->flip));
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+bool Renderer::blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
+                           const FillSpec& fill) {
+  // Only an untinted unrotated copy at the raster's own size: everything else needs SDL's sampling or tinting.
+  const SDL_Color c = render_detail::toSdlColor(tint);
+  if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+  if (fill.method != FillMethod::None && fill.method != FillMethod::Horizontal && fill.method != FillMethod::Vertical)
+    return false;
+  const std::vector<Vec2> poly = fillPolygon(fill);
+  if (poly.size() < 3) return true;
+  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, raster.width(), raster.height(), height_);
+  if (!quad) return false;
+  if (quad->empty) return true;
+  // Rounding both edges of a fractional position can make the frame rect one pixel off the raster
+  // (made at the rounded size); stretching by one pixel would only blur, so that copy stays 1:1,
+  // anchored at the rect's rounded top-left corner.
+  const int dw = static_cast<int>(quad->dst.w) - quad->src.w, dh = static_cast<int>(quad->dst.h) - quad->src.h;
+  if (std::abs(dw) > 1 || std::abs(dh) > 1) return false;
+  const int x = static_cast<int>(quad->dst.x), y = static_cast<int>(quad->dst.y);
+  SDL_RenderFlush(renderer_);  // earlier queued draws land first
+  raster.blendInto(canvas_.get(), quad->src, x, y, (quad->flip & SDL_FLIP_HORIZONTAL) != 0,
+                   (quad->flip & SDL_FLIP_VERTICAL) != 0);
   return true;
 }
 
@@ -143,19 +185,16 @@ void Renderer::drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Ve
                      static_cast<int>(indices.size()));
 }
 
-SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, RasterSize pixels) {
-  if (!sprite.isVector()) pixels = {static_cast<int>(sprite.nativeSize().x), static_cast<int>(sprite.nativeSize().y)};
-  const TextureKey key{sprite.id(), pixels.width, pixels.height, 0, {}};
-  if (SDL_Texture* hit = cache_.find(key)) return hit;
-  SurfacePtr raster = sprite.rasterise(pixels.width, pixels.height);
-  return raster ? cache_.insert(key, raster.get()) : nullptr;
-}
-
 void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                           const FillSpec& fill) {
   if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
-  if (SDL_Texture* texture = spriteTexture(sprite, rasterSize(toPixels, size)))
-    drawFilledQuad(texture, toPixels, size, pivot, tint, fill);
+  RasterSize pixels = rasterSize(toPixels, size);
+  if (!sprite.isVector()) pixels = {static_cast<int>(sprite.nativeSize().x), static_cast<int>(sprite.nativeSize().y)};
+  const TextureKey key{sprite.id(), pixels.width, pixels.height, 0, {}};
+  CpuRaster* raster = cache_.findRaster(key);
+  if (!raster) raster = cache_.insertRaster(key, sprite.rasterise(pixels.width, pixels.height));
+  if (!raster || blendRaster(*raster, toPixels, size, pivot, tint, fill)) return;
+  if (SDL_Texture* texture = cache_.rasterTexture(key)) drawFilledQuad(texture, toPixels, size, pivot, tint, fill);
 }
 
 void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,

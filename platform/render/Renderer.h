@@ -22,6 +22,7 @@ struct SDL_Color;
 
 namespace fp {
 
+class CpuRaster;
 class Font;
 class Sprite;
 class Texture;
@@ -87,7 +88,8 @@ class Renderer {
                       const FillSpec& fill);
   bool drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color,
                        const std::vector<Vec2>& poly);
-  [[nodiscard]] SDL_Texture* spriteTexture(const Sprite& sprite, RasterSize pixels);
+  bool blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
+                   const FillSpec& fill);
   [[nodiscard]] SDL_Texture* textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
                                          HAlign align);
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/render/CpuRaster.h"
+
 namespace fp {
 
 std::size_t TextureCache::KeyHash::operator()(const TextureKey& k) const {
@@ -29,9 +31,19 @@ SDL_Texture* TextureCache::find(const TextureKey& key) {
   return it->second->texture;
 }
 
-SDL_Texture* TextureCache::peek(const TextureKey& key) const {
+CpuRaster* TextureCache::findRaster(const TextureKey& key) {
   auto it = index_.find(key);
-  return it == index_.end() ? nullptr : it->second->texture;
+  if (it == index_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, it->second);
+  ++stats_.hits;
+  return it->second->raster.get();
+}
+
+const void* TextureCache::peek(const TextureKey& key) const {
+  auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  const Entry& e = *it->second;
+  return e.raster ? static_cast<const void*>(e.raster.get()) : static_cast<const void*>(e.texture);
 }
 
 SDL_Texture* TextureCache::insert(const TextureKey& key, SDL_Surface* surface) {
@@ -39,28 +51,60 @@ SDL_Texture* TextureCache::insert(const TextureKey& key, SDL_Surface* surface) {
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  if (auto old = index_.find(key); old != index_.end()) {
+  add({key, texture, nullptr, static_cast<std::size_t>(surface->w) * surface->h * 4});
+  return texture;
+}
+
+CpuRaster* TextureCache::insertRaster(const TextureKey& key, SurfacePtr pixels) {
+  if (!pixels) return nullptr;
+  auto raster = std::make_unique<CpuRaster>(std::move(pixels));
+  CpuRaster* kept = raster.get();
+  const std::size_t bytes = raster->bytes();
+  add({key, nullptr, std::move(raster), bytes});
+  return kept;
+}
+
+SDL_Texture* TextureCache::rasterTexture(const TextureKey& key) {
+  auto it = index_.find(key);
+  if (it == index_.end() || !it->second->raster) return nullptr;
+  Entry& e = *it->second;
+  if (e.raster->hasTexture()) return e.raster->texture(renderer_);
+  SDL_Texture* texture = e.raster->texture(renderer_);
+  stats_.bytes += e.raster->bytes() - e.bytes;
+  e.bytes = e.raster->bytes();
+  order_.splice(order_.begin(), order_, it->second);
+  evictOver(budget_);
+  return texture;
+}
+
+void TextureCache::add(Entry entry) {
+  if (auto old = index_.find(entry.key); old != index_.end()) {
     stats_.bytes -= old->second->bytes;
-    SDL_DestroyTexture(old->second->texture);
+    destroy(*old->second);
     order_.erase(old->second);
     index_.erase(old);
   }
-  const std::size_t bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
-  order_.push_front({key, texture, bytes});
+  stats_.bytes += entry.bytes;
+  const TextureKey key = entry.key;
+  order_.push_front(std::move(entry));
   index_[key] = order_.begin();
-  stats_.bytes += bytes;
   ++stats_.misses;
   // The newest entry always stays, even when it alone is over budget: it is about to be drawn.
   evictOver(budget_);
   stats_.entries = order_.size();
-  return texture;
+}
+
+void TextureCache::destroy(Entry& entry) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
+  entry.raster.reset();
 }
 
 void TextureCache::evictOver(std::size_t budget) {
   while (order_.size() > 1 && stats_.bytes > budget) {
     Entry& last = order_.back();
     stats_.bytes -= last.bytes;
-    SDL_DestroyTexture(last.texture);
+    destroy(last);
     index_.erase(last.key);
     order_.pop_back();
     ++stats_.evictions;
@@ -74,7 +118,7 @@ void TextureCache::setBudget(std::size_t bytes) {
 }
 
 void TextureCache::clear() {
-  for (Entry& e : order_) SDL_DestroyTexture(e.texture);
+  for (Entry& e : order_) destroy(e);
   order_.clear();
   index_.clear();
   stats_.bytes = 0;

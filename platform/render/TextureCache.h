@@ -1,17 +1,23 @@
 #pragma once
 // A least-recently-used cache of renderer textures: sprite rasters, uploaded textures and
-// glyph runs, bounded by a byte budget.
+// glyph runs, bounded by a byte budget. Sprite rasters stay on the CPU (CpuRaster) and get an
+// SDL upload only when a draw needs one; that upload counts against the budget too.
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "platform/render/SurfacePtr.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
 namespace fp {
+
+class CpuRaster;
 
 /// What a cached texture was made from: an owner id plus its size, and text for glyph runs.
 struct TextureKey {
@@ -43,10 +49,16 @@ class TextureCache {
 
   /// The texture for key, marked most recently used, or null.
   [[nodiscard]] SDL_Texture* find(const TextureKey& key);
-  /// The texture for key without touching order or counters, or null.
-  [[nodiscard]] SDL_Texture* peek(const TextureKey& key) const;
+  /// The CPU raster for key, marked most recently used, or null.
+  [[nodiscard]] CpuRaster* findRaster(const TextureKey& key);
+  /// The entry for key (texture or raster) as an opaque identity, without touching order or counters.
+  [[nodiscard]] const void* peek(const TextureKey& key) const;
   /// Uploads surface under key (not taking ownership), evicting old entries over budget.
   SDL_Texture* insert(const TextureKey& key, SDL_Surface* surface);
+  /// Keeps pixels under key as a CPU raster (no upload yet), evicting old entries over budget.
+  CpuRaster* insertRaster(const TextureKey& key, SurfacePtr pixels);
+  /// The SDL upload of the raster under key, made (and budgeted) on first need; null if absent.
+  [[nodiscard]] SDL_Texture* rasterTexture(const TextureKey& key);
   void setBudget(std::size_t bytes);                       ///< Changes the budget, evicting if needed.
   void clear();                                            ///< Drops every texture.
   [[nodiscard]] const TextureCacheStats& stats() const { return stats_; }  ///< Counters so far.
@@ -57,9 +69,12 @@ class TextureCache {
   };
   struct Entry {
     TextureKey key;
-    SDL_Texture* texture;
+    SDL_Texture* texture;               // plain uploads (textures, glyph runs)
+    std::unique_ptr<CpuRaster> raster;  // sprite rasters
     std::size_t bytes;
   };
+  void add(Entry entry);
+  void destroy(Entry& entry);
   void evictOver(std::size_t budget);
 
   SDL_Renderer* renderer_;
