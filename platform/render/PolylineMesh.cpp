@@ -10,6 +10,8 @@ namespace {
 // Joins with a smaller cosine between the normals (turns above about 120 degrees) are rounded,
 // because their mitre would reach far beyond the line.
 constexpr float kMitreMinCos = 0.5f;
+// How far an opaque segment reaches into the next one, in pixels.
+constexpr float kSeamOverlapPx = 1.0f;
 
 Vec2 leftNormal(Vec2 dir) { return {-dir.y, dir.x}; }
 Vec2 rotate(Vec2 v, float a) {
@@ -97,7 +99,22 @@ Mesh buildPolylineMesh(std::span<const Vec2> input, const PolylineStyle& style) 
     const int steps = std::max(2, static_cast<int>(std::ceil(turn / (kPi / 12))));
     build.arc(p, colors[i], outerFrom, turnsLeft ? turn : -turn, steps);
   }
-  for (size_t i = 0; i + 1 < n; ++i) build.quad(starts[i].left, starts[i].right, ends[i + 1].right, ends[i + 1].left);
+  // The software rasteriser leaves a hairline between triangles that only share an edge, which
+  // shows as pale ticks across an opaque line; opaque segments overlap their neighbours instead.
+  const bool opaque = style.startColor.a >= 1 && style.endColor.a >= 1;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (!opaque) {
+      build.quad(starts[i].left, starts[i].right, ends[i + 1].right, ends[i + 1].left);
+      continue;
+    }
+    const Vec2 o = dirs[i] * kSeamOverlapPx;
+    const auto& v = mesh.vertices;
+    const MeshVertex a = v[size_t(starts[i].left)], b = v[size_t(starts[i].right)];
+    const MeshVertex c = v[size_t(ends[i + 1].right)], d = v[size_t(ends[i + 1].left)];
+    const int ia = build.add(a.position - o, a.color), ib = build.add(b.position - o, b.color);
+    const int ic = build.add(c.position + o, c.color), id = build.add(d.position + o, d.color);
+    build.quad(ia, ib, ic, id);
+  }
 
   if (style.capVertices > 0) {
     const Vec2 n0 = leftNormal(dirs.front()), n1 = leftNormal(dirs.back());

@@ -66,6 +66,16 @@ TEST(Polyline, TranslucentMitredLineBlendsEachPixelOnce) {
   EXPECT_TRUE(near(frame->readPixel(60, 48), {0.5f, 0.5f, 0.5f, 1}, 0.03f));
 }
 
+TEST(Polyline, ManyShortOpaqueSegmentsLeaveNoHairlineAtTheirJoints) {
+  // A finger-drawn path: a straight run of points a few pixels apart, at fractional positions.
+  auto frame = blackFrame(400, 100);
+  std::vector<Vec2> points;
+  for (float x = 10.3f; x < 390; x += 13.7f) points.push_back({x, 50.4f});
+  frame->drawPolyline(points, 24, 24, kWhite, kWhite, 0);
+  for (int x = 12; x < 380; ++x)
+    for (int y : {42, 50, 58}) ASSERT_TRUE(lit(*frame, x, y)) << "a gap at " << x << "," << y;
+}
+
 TEST(PolylineMesh, DegenerateInputGivesNothing) {
   const PolylineStyle style{4, 4, kWhite, kWhite, 8};
   EXPECT_TRUE(buildPolylineMesh(std::vector<Vec2>{}, style).indices.empty());
