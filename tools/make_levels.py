@@ -12,6 +12,12 @@ COLOUR_INDEX = {"Green": 0, "Blue": 1, "Pink": 2, "Yellow": 3}
 HOUSE_SIZE = [220, 240]
 
 
+def lighten(hex_colour, amount):
+    """A colour moved `amount` of the way to white, as #rrggbb."""
+    rgb = [int(hex_colour[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(c + (255 - c) * amount):02x}" for c in rgb)
+
+
 def write(path, data):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -86,7 +92,7 @@ def make_walkers():
           walker_template("Obstacles- Character", "Art/Characters/Obstacles", "Obstacles", False))
     for colour, hexc in COLOURS.items():
         write(f"resources/Materials/Line {colour}.json", {"colors": {"_Color": hexc}})
-    write("resources/Materials/Line Hint.json", {"colors": {"_Color": "#ffffffcc"}})
+    write("resources/Materials/Line Hint.json", {"colors": {"_Color": "#ffffff"}})
     write("resources/Materials/Line Thief.json", {"colors": {"_Color": "#55555599"}})
 
 
@@ -156,7 +162,7 @@ def level_template(n, layout):
             pc.update({"can_Draw": True, "PlayerID": [c for c, _ in layout["houses"]].index(kind),
                        "lineColor": COLOURS[kind], "lineMaterial": f"Materials/Line {kind}"})
             name, tag = f"{kind} Drawer", f"{kind}Man"
-            hint.append(walker["solution"])
+            hint.append((kind, walker["solution"]))
         else:
             route = walker["route"]
             pc.update({"Ready_Move": True, "IOSparent": {"ref": holder_ios},
@@ -180,8 +186,14 @@ def level_template(n, layout):
         children.extend(extra)
     # The hint shows every player walker's solution as one dotted-looking line per walker.
     def hint_object(oid, name):
-        lines = [line_object(f"Hint {i + 1}", f"{oid}{i}", resample(s, 20), "Materials/Line Hint", 0.05, True,
-                             reso=[[0, 0, 2400]]) for i, s in enumerate(hint)]
+        lines = []
+        for i, (colour, s) in enumerate(hint):
+            line = line_object(f"Hint {i + 1}", f"{oid}{i}", resample(s, 20), "Materials/Line Hint", 0.07, True,
+                               reso=[[0, 0, 2400]])
+            # Opaque and pale: the walker's colour, halfway to white, reads as "the way to go".
+            pale = lighten(COLOURS[colour], 0.45)
+            line["components"][0].update({"startColor": pale, "endColor": pale, "sortingOrder": 2})
+            lines.append(line)
         return {"id": oid, "name": name, "active": False, "children": lines}
     children.append(hint_object("hint", "Hint"))
     children.append(hint_object("hintIos", "IOS_Hint"))
