@@ -122,3 +122,19 @@ TEST(WalkTest, AWalkerStartsOnlyWhenEveryWalkerHasAPathIncludingTheThief) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WalkDecisionTest, AWalkerReportsItsDecisionOnce) {
+  fp::test::GameWorld w;
+  w.startLevel(3);  // two player walkers
+  game::Character* g = w.drawer("Green")->Character.get();
+  // A fail that lands between the end of the path and the delayed decision decides again.
+  g->MakeDecision();
+  g->MakeDecision();
+  w.seconds(0.2);
+  EXPECT_EQ(w.level()->playerCount(), 1);  // one report: the level still waits for pink
+  EXPECT_FALSE(w.manager()->levelComplete());
+}
+
+}  // namespace
