@@ -15,7 +15,7 @@ Effects (16-bit mono, 44100 Hz), numbered as the game plays them:
   6 level_complete.wav chime
 Music: music.wav (16-bit mono, 22050 Hz), a 20 s tune that loops seamlessly.
 
-Usage: python3 tools/make-sounds.py [output-folder]
+Usage: python3 tools/make_sounds.py [output-folder]
 """
 import math
 import os
