@@ -17,7 +17,7 @@ struct ClipLength {
   int sampleRate;
 };
 
-// Lengths as docs/art.md lists them for the files tools/make-sounds.py writes.
+// Lengths as docs/art.md lists them for the files tools/make_sounds.py writes.
 TEST(AudioClipTest, LengthOfEachSoundFileComesFromItsHeader) {
   fp::Engine engine;
   const ClipLength cases[] = {
