@@ -93,3 +93,20 @@ TEST(AutomationTest, HelpDescribesTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowTest, WithoutADisplayTheGameSaysSoAndPointsToTheHeadlessOptions) {
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + FP_FOURPATHS_BIN +
+                          " --level 1 --data-dir " + freshDataDir("fourpaths-no-display") + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf{};
+  std::string out;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 1);
+  EXPECT_NE(out.find("cannot open the game's window"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
+}  // namespace
