@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/CpuRaster.h"
+#include "platform/render/RenderSupport.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -106,6 +108,30 @@ void BM_SpriteCachedDrawClipped(benchmark::State& state) {
   for (auto _ : state) r->drawSprite(*sprite, fp::Affine2D::translation({-3000, -3000}), c.size);
 }
 BENCHMARK(BM_SpriteCachedDrawClipped)->Unit(benchmark::kMicrosecond);
+
+// The cached blend alone, per kernel (0 the four-wide baseline, 1 AVX2), straight into a frame surface.
+void BM_RasterBlendKernel(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  const auto kernel = state.range(1) ? fp::CpuRaster::Kernel::Avx2 : fp::CpuRaster::Kernel::Baseline;
+  if (kernel == fp::CpuRaster::Kernel::Avx2 && !fp::CpuRaster::hasAvx2()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  state.SetLabel(std::string(c.name) + (state.range(1) ? " avx2" : " baseline"));
+  auto sprite = load(c);
+  const auto size = fp::Renderer::rasterSize(fp::Affine2D::identity(), c.size);
+  const fp::CpuRaster raster(sprite->rasterise(size.width, size.height));
+  fp::SurfacePtr target = fp::render_detail::makeSurface(kWidth, kHeight);
+  const SDL_Rect src{0, 0, size.width, size.height};
+  const int x = static_cast<int>(c.at.x) - size.width / 2, y = kHeight - static_cast<int>(c.at.y) - size.height / 2;
+  for (auto _ : state) {
+    raster.blendInto(target.get(), src, x, y, false, false, kernel);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RasterBlendKernel)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The table: both figures measured side by side per sprite, so the ratio comes from one machine state.
 void BM_SpriteCachedOverFirstRatio(benchmark::State& state) {

@@ -1,7 +1,7 @@
 #pragma once
 // A straight-alpha raster kept on the CPU with, per row, its runs of opaque and partly
 // transparent pixels (clear stretches are left out). A 1:1 draw then skips clear pixels,
-// copies opaque ones and blends only the rest, with the same arithmetic as SDL's own blitter,
+// copies long opaque stretches and blends the rest, with the same arithmetic as SDL's own blitter,
 // so the frame gets the same pixels as through SDL. Scaled, rotated or tinted draws use an
 // SDL texture of the same pixels, made on first need.
 #include <cstddef>
@@ -17,9 +17,27 @@ struct SDL_Texture;
 
 namespace fp {
 
+namespace render_detail {
+/// One run of a raster row: pixel columns [begin, end) of row `row`, all opaque or to be blended.
+struct RasterRun {
+  int row;
+  int begin, end;
+  bool opaque;  // every pixel opaque; otherwise blended pixel by pixel
+};
+}  // namespace render_detail
+
 /// CPU pixels of a cached image, blended 1:1 into the frame without SDL's per-pixel blitter.
 class CpuRaster {
  public:
+  /// Which blend loop blendInto uses; every choice gives the same pixels.
+  enum class Kernel {
+    Best,      ///< Avx2 when the processor has it, else Baseline.
+    Baseline,  ///< Four pixels at a time with SSE2 (one at a time without it).
+    Avx2,      ///< Eight pixels at a time; only valid when hasAvx2().
+  };
+  /// True when this processor can run Kernel::Avx2.
+  [[nodiscard]] static bool hasAvx2();
+
   /// Takes a surface in the backend's pixel format (straight alpha) and indexes its runs.
   explicit CpuRaster(SurfacePtr pixels);
   ~CpuRaster();
@@ -37,15 +55,12 @@ class CpuRaster {
   [[nodiscard]] SDL_Texture* texture(SDL_Renderer* renderer);
   /// Blends src (raster pixels, y down) over target with its top-left at (x, y), mirrored as asked,
   /// clipped to the target's clip rectangle.
-  void blendInto(SDL_Surface* target, const SDL_Rect& src, int x, int y, bool flipX, bool flipY) const;
+  void blendInto(SDL_Surface* target, const SDL_Rect& src, int x, int y, bool flipX, bool flipY,
+                 Kernel kernel = Kernel::Best) const;
 
  private:
-  struct Run {
-    int begin, end;  // pixel columns [begin, end)
-    bool opaque;     // every pixel opaque; otherwise blended pixel by pixel
-  };
   SurfacePtr pixels_;
-  std::vector<Run> runs_;
+  std::vector<render_detail::RasterRun> runs_;
   std::vector<int> rowStart_;  // runs of row y are runs_[rowStart_[y] .. rowStart_[y + 1])
   bool opaque_ = true;
   SDL_Texture* texture_ = nullptr;
