@@ -1,11 +1,12 @@
 #include "app/LevelValidator.h"
 
+#include "app/HeadlessGame.h"
+
 #include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
-#include "game/GameSetup.h"
 #include "game/level_play/GameManager.h"
 #include "game/level_play/Character.h"
 #include "game/level_play/GamePlayManager.h"
@@ -13,50 +14,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
-#include "platform/input/Input.h"
-#include "platform/render/Camera.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Text.h"
 
 namespace app {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFingerStepPx = 14;  // about 840 px/s: a brisk but human drag
 constexpr double kTimeout = 40;
 
-template <class T>
-T* find(fp::Engine& e) {
-  return e.findObjectOfType<T>();
-}
-
 std::string textOf(const fp::Handle<fp::Text>& t) { return t ? t->text : std::string(); }
-
-// Level canvas units to screen pixels through the placed level and the main camera.
-fp::Vec2 toScreen(fp::SceneObject& levelRoot, fp::Vec2 p) {
-  fp::Vec3 w = levelRoot.transform().transformPoint({p.x, p.y, 0});
-  fp::Camera* cam = fp::Camera::main();
-  return cam ? cam->worldToScreenPoint(w).xy() : fp::Vec2{};
-}
-
-// The points a finger passes through along a polyline, kFingerStepPx apart, limited to a fraction.
-std::vector<fp::Vec2> fingerPath(const std::vector<fp::Vec2>& screen, float fraction) {
-  float total = 0;
-  for (size_t i = 1; i < screen.size(); ++i) total += fp::Vec2::distance(screen[i - 1], screen[i]);
-  const float limit = total * fraction;
-  std::vector<fp::Vec2> out;
-  float walked = 0;
-  for (size_t i = 1; i < screen.size() && walked < limit; ++i) {
-    const fp::Vec2 a = screen[i - 1], b = screen[i];
-    const float len = fp::Vec2::distance(a, b);
-    const int steps = std::max(1, int(std::ceil(len / kFingerStepPx)));
-    for (int s = 1; s <= steps && walked < limit; ++s) {
-      out.push_back(a + (b - a) * (float(s) / float(steps)));
-      walked += len / float(steps);
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -97,63 +63,34 @@ LevelRun playLevel(const LevelSolution& solution, const std::string& screen, boo
   run.screen = screen;
   run.wrongPath = wrongPath;
 
-  auto store = fp::SettingsStore::openInMemory();
-  fp::SettingsStore::setCurrent(store.get());
-  store->setInt("Update", 1);
-  store->setInt("Unlock_Levels", solution.level - 1);  // the newest level: diamonds on, unlock checked
-  fp::Input::reset();
   {
-    fp::Engine engine;
     // Content is read once for all plays: parsed scenes, templates, art and sounds never change.
     static std::shared_ptr<fp::Resources::Cache> content = std::make_shared<fp::Resources::Cache>();
-    engine.resources().shareCache(content);
-    game::registerAllComponents();
-    game::SystemsConfig cfg;
-    cfg.headless = true;
-    cfg.render = false;
-    cfg.screen = screen;
-    std::string err;
-    if (!game::addEngineSystems(engine, cfg, &err)) {
-      run.problem = err;
+    HeadlessGame::Options options;
+    options.screen = screen;
+    options.content = content;
+    HeadlessGame game(options);
+    game.settings().setInt("Update", 1);
+    game.settings().setInt("Unlock_Levels", solution.level - 1);  // the newest level: diamonds on, unlock checked
+    if (!game.startLevel(solution.level)) {
+      run.problem = game.error();
       return run;
     }
-    engine.scenes().setBuildList({"GamePlay"});
-    game::StartRequest req;
-    req.level = solution.level;
-    if (!game::startGame(engine, req, &err)) {
-      run.problem = err;
-      return run;
-    }
-    engine.runFrames(12, kFrame);  // walkers made, fixed routes handed over
-
-    auto* manager = find<game::GamePlayManager>(engine);
-    game::Level* level = manager ? manager->currentLevel.get() : nullptr;
-    if (!level) {
+    game::GamePlayManager* manager = game.manager();
+    if (!manager || !manager->currentLevel) {
       run.problem = "the level did not load";
       return run;
     }
     fp::Handle<game::GamePlayManager> managerHandle(manager);
-    fp::SceneObject& root = level->object();
+    fp::Engine& engine = game.engine();
     const int loadsBefore = engine.scenes().loadCount();
-    for (size_t w = 0; w < solution.walkers.size(); ++w) {
-      std::vector<fp::Vec2> screenPts;
-      for (fp::Vec2 p : solution.walkers[w]) screenPts.push_back(toScreen(root, p));
-      const float fraction = wrongPath && w == 0 ? 0.45f : 1.0f;
-      auto path = fingerPath(screenPts, fraction);
-      fp::Input::injectPointerDown(screenPts.front());
-      engine.runFrame(kFrame);
-      for (fp::Vec2 p : path) {
-        fp::Input::injectPointerMove(p);
-        engine.runFrame(kFrame);
-      }
-      fp::Input::injectPointerUp(path.empty() ? screenPts.front() : path.back());
-      engine.runFrame(kFrame);
-    }
+    for (size_t w = 0; w < solution.walkers.size(); ++w)
+      game.drag(solution.walkers[w], kFingerStepPx, true, wrongPath && w == 0 ? 0.45f : 1.0f);
 
     const double start = engine.time().time;
     double decidedAt = -1;
     while (engine.time().time - start < kTimeout) {
-      engine.runFrame(kFrame);
+      game.frames(1);
       if (engine.scenes().loadCount() != loadsBefore) {
         run.replayed = true;
         run.lost = true;
@@ -175,11 +112,10 @@ LevelRun playLevel(const LevelSolution& solution, const std::string& screen, boo
       }
     }
     run.simulatedSeconds = engine.time().time;
-    run.unlockedAfter = store->getInt("Unlock_Levels");
+    run.unlockedAfter = game.settings().getInt("Unlock_Levels");
     if (game::GameManager* gm = game::GameManager::Instance; run.replayed && gm && gm->LevelNo != solution.level - 1)
       run.problem = "the replay did not keep the level";
   }
-  fp::SettingsStore::setCurrent(nullptr);
 
   if (!run.problem.empty()) return run;
   if (wrongPath) {

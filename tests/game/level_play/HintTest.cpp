@@ -79,7 +79,9 @@ struct TrimCase {
 class HintTrimTest : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(HintTrimTest, ALineIsTrimmedForTheScreenHeightItMatches) {
-  GameWorld w({.screen = "1080x2400"});
+  GameWorld::Options tall;
+  tall.screen = "1080x2400";
+  GameWorld w(tall);
   auto* line = w.engine().createObject("hint line");
   line->setActive(false);
   auto* lr = line->addComponent<fp::LineRenderer>();
