@@ -80,6 +80,7 @@ class SceneObject : public Live {
   template <class T>
   [[nodiscard]] std::vector<T*> getComponents() const {
     std::vector<T*> out;
+    if (!getComponent<T>()) return out;  // remembered: most objects have none of a kind
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
@@ -116,8 +117,9 @@ class SceneObject : public Live {
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (getComponent<T>())
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->collect<T>(out, includeInactive);
   }
   void propagateActive(bool wasActive);
