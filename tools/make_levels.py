@@ -99,19 +99,18 @@ def make_walkers():
 # ---- levels ---------------------------------------------------------------------------------
 
 def resample(points, n):
-    """n points evenly spaced along a polyline."""
+    """n points along a polyline that keep its corners, the rest spread by length."""
     seg = [math.dist(points[i], points[i + 1]) for i in range(len(points) - 1)]
-    total = sum(seg)
-    out = []
-    for k in range(n):
-        d = total * k / (n - 1)
-        i = 0
-        while i < len(seg) - 1 and d > seg[i]:
-            d -= seg[i]
-            i += 1
-        t = 0 if seg[i] == 0 else min(1, d / seg[i])
-        a, b = points[i], points[i + 1]
-        out.append([round(a[0] + (b[0] - a[0]) * t, 1), round(a[1] + (b[1] - a[1]) * t, 1)])
+    extra = max(0, n - len(points))
+    total = sum(seg) or 1
+    share = [int(extra * d / total) for d in seg]
+    for i in sorted(range(len(seg)), key=lambda i: -seg[i])[:extra - sum(share)]:
+        share[i] += 1
+    out = [list(points[0])]
+    for (a, b), k in zip(zip(points, points[1:]), share):
+        for j in range(1, k + 2):
+            t = j / (k + 1)
+            out.append([round(a[0] + (b[0] - a[0]) * t, 1), round(a[1] + (b[1] - a[1]) * t, 1)])
     return out
 
 
