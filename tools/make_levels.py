@@ -243,9 +243,11 @@ LEVELS = [
                  {"kind": "Yellow", "at": [350, -420], "solution": [[350, -420], [350, 380]]}],
      "houses": [("Green", [-350, 420]), ("Blue", [0, 420]), ("Yellow", [350, 420])],
      "walls": [[0, 0, 180, 70]], "diamonds": [[-350, 0], [350, 0]]},
-    # 8: a thief on a fixed route crosses late; go before it.
-    {"walkers": [{"kind": "Pink", "at": [-300, -420], "solution": [[-300, -420], [-300, 380]]},
-                 {"kind": "Thief", "at": [450, -100], "route": [[300, -100], [100, -100], [0, -100]]}],
+    # 8: a thief runs left across the straight way up just as the walker would cross; go round
+    # behind it, where it has already been.
+    {"walkers": [{"kind": "Pink", "at": [-300, -420],
+                  "solution": [[-300, -420], [-300, -260], [250, -260], [250, 120], [-300, 120], [-300, 380]]},
+                 {"kind": "Thief", "at": [100, -100], "route": [[0, -100], [-200, -100], [-450, -100]]}],
      "houses": [("Pink", [-300, 420])]},
     # 9: four walkers straight up.
     {"walkers": [{"kind": c, "at": [x, -420], "solution": [[x, -420], [x, 380]]} for c, x in

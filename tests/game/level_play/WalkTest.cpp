@@ -138,3 +138,20 @@ TEST(WalkDecisionTest, AWalkerReportsItsDecisionOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WalkDecisionTest, TheStraightWayUpOnLevelEightRunsIntoTheThief) {
+  fp::test::GameWorld w;
+  w.startLevel(8);
+  fp::Handle<game::Character> pink = w.drawer("Pink")->Character;
+  w.drag({{-300, -420}, {-300, 380}});
+  bool failed = false;
+  for (int i = 0; i < 180 && pink && !failed; ++i) {
+    w.frames(1);
+    failed = pink->isLevel_Fail;
+  }
+  EXPECT_TRUE(failed);
+}
+
+}  // namespace
