@@ -31,8 +31,8 @@ void UiSystem::layout(Engine& engine) {
   engine.forEachRoot([](SceneObject& r) { layoutTree(r); });
 }
 
-void UiSystem::input(Engine& engine) {
-  layout(engine);
+void UiSystem::input(Engine&) {
+  // The tree was laid out after the last frame's late updates (or on the scene load).
   if (EventSystem* es = EventSystem::current()) es->process();
 }
 
