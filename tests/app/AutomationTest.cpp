@@ -16,17 +16,28 @@ struct ProcessRun {
   std::vector<nlohmann::json> answers;
 };
 
-// Runs the real binary; arguments are fixed strings of the test, so the shell line is safe.
+// Runs a shell line and takes its standard output and exit status. The lines are fixed strings of
+// the tests, so handing them to the shell is safe.
+struct Captured {
+  int status = -1;
+  std::string out;
+};
+Captured capture(const std::string& cmd) {
+  Captured c;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return c;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) c.out.append(buf.data(), n);
+  c.status = WEXITSTATUS(pclose(p));
+  return c;
+}
+
+// Runs the real binary and reads its JSON-line answers.
 ProcessRun fourpaths(const std::string& args) {
   ProcessRun r;
-  std::string cmd = std::string(FP_FOURPATHS_BIN) + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::string out;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  r.status = WEXITSTATUS(pclose(p));
-  std::istringstream lines(out);
+  Captured c = capture(std::string(FP_FOURPATHS_BIN) + " " + args + " 2>/dev/null");
+  r.status = c.status;
+  std::istringstream lines(c.out);
   for (std::string line; std::getline(lines, line);) r.answers.push_back(nlohmann::json::parse(line, nullptr, false));
   return r;
 }
@@ -69,14 +80,9 @@ struct BadArgs {
 class CommandLineTest : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(CommandLineTest, BadOptionsExitWithStatusTwoAndSayWhy) {
-  std::string cmd = std::string(FP_FOURPATHS_BIN) + " " + GetParam().args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf{};
-  std::string out;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  EXPECT_EQ(WEXITSTATUS(pclose(p)), 2);
-  EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
+  Captured c = capture(std::string(FP_FOURPATHS_BIN) + " " + GetParam().args + " 2>&1");
+  EXPECT_EQ(c.status, 2);
+  EXPECT_NE(c.out.find(GetParam().message), std::string::npos) << c.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
@@ -97,16 +103,11 @@ TEST(AutomationTest, HelpDescribesTheOptions) {
 namespace {
 
 TEST(WindowTest, WithoutADisplayTheGameSaysSoAndPointsToTheHeadlessOptions) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + FP_FOURPATHS_BIN +
-                          " --level 1 --data-dir " + freshDataDir("fourpaths-no-display") + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf{};
-  std::string out;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  EXPECT_EQ(WEXITSTATUS(pclose(p)), 1);
-  EXPECT_NE(out.find("cannot open the game's window"), std::string::npos) << out;
-  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  Captured c = capture(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + FP_FOURPATHS_BIN +
+                       " --level 1 --data-dir " + freshDataDir("fourpaths-no-display") + " 2>&1");
+  EXPECT_EQ(c.status, 1);
+  EXPECT_NE(c.out.find("cannot open the game's window"), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find("--headless"), std::string::npos) << c.out;
 }
 
 }  // namespace
