@@ -5,6 +5,7 @@
 
 #include "game/level_play/Effects.h"
 #include "game/level_play/Level.h"
+#include "game/level_play/Names.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
@@ -18,14 +19,10 @@
 
 namespace game {
 
-namespace {
-bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-}  // namespace
-
 void Character::start() {
   _animate = object().getComponent<fp::Animator>();
   const std::string& n = object().name();
-  if (contains(n, "Obstacles") || contains(n, "Thief")) {
+  if (isRouteWalkerName(n)) {
     x = y = 0.9f;
   } else if (fp::Screen::height() > 2300) {
     x = y = 0.75f;
@@ -140,7 +137,7 @@ void Character::onTriggerEnter(fp::Collider2D& other) {
     }
     return;
   }
-  if (contains(object().name(), "Thief")) {
+  if (nameContains(object().name(), "Thief")) {
     if (isFailTag(tag)) fail_Collide(false);
   } else if ((tag == "Player" || tag == "Vehical" || tag == "Barrier") && !take_decision) {
     fail_Collide(false);
@@ -148,7 +145,7 @@ void Character::onTriggerEnter(fp::Collider2D& other) {
 }
 
 void Character::onCollisionBegin(const fp::Collision2D& c) {
-  if (is_Player || contains(object().name(), "Thief")) return;
+  if (is_Player || nameContains(object().name(), "Thief")) return;
   if (fp::SceneObject* o = c.object(); o && o->tag() == "Obstacles") trigger("Push");
 }
 

@@ -6,6 +6,7 @@
 #include "game/level_play/Character.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
+#include "game/level_play/Names.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prototype.h"
@@ -23,7 +24,6 @@
 namespace game {
 
 namespace {
-bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 bool tallAndWide() { return fp::Screen::height() > 2000 && fp::Screen::width() > 1500; }
 std::string pointText(fp::Vec2 q) {
   char buf[64];
@@ -36,11 +36,11 @@ void PathCreater::start() {
   const int k = fp::SettingsStore::current().getInt("Player") + 1;
   const std::string& n = object().name();
   std::string path;
-  if (contains(n, "Pink")) path = "Prefebs/Characters/Pink- Character " + std::to_string(k);
-  else if (contains(n, "Green")) path = "Prefebs/Characters/Green- Character " + std::to_string(k);
-  else if (contains(n, "Blue")) path = "Prefebs/Characters/Blue- Character " + std::to_string(k);
-  else if (contains(n, "Obstacles")) path = "Prefebs/Characters/Obstacles- Character";
-  else if (contains(n, "Thief")) path = "Prefebs/Characters/Thief- Character";
+  if (nameContains(n, "Pink")) path = "Prefebs/Characters/Pink- Character " + std::to_string(k);
+  else if (nameContains(n, "Green")) path = "Prefebs/Characters/Green- Character " + std::to_string(k);
+  else if (nameContains(n, "Blue")) path = "Prefebs/Characters/Blue- Character " + std::to_string(k);
+  else if (nameContains(n, "Obstacles")) path = "Prefebs/Characters/Obstacles- Character";
+  else if (nameContains(n, "Thief")) path = "Prefebs/Characters/Thief- Character";
   else path = "Prefebs/Characters/Yellow- Character " + std::to_string(k);
 
   auto proto = engine().resources().loadTemplate(path);
@@ -50,7 +50,7 @@ void PathCreater::start() {
   walker->setParent(&object(), true);
 
   game::Level* level = Level.get();
-  if (contains(n, "Obstacles") || contains(n, "Thief")) {
+  if (isRouteWalkerName(n)) {
     walker->transform().setLocalScale({0.9f, 0.9f, 0});
     if (level && Character) level->Non_Players.push_back(Character);
   } else {
