@@ -1,5 +1,6 @@
 #include "game/app_shell/AppShellComponents.h"
 
+#include "game/app_shell/FlexibleGridLayout.h"
 #include "game/app_shell/SounOnOff.h"
 #include "game/app_shell/SoundManager.h"
 #include "platform/core/Registry.h"
@@ -10,6 +11,7 @@ void registerAppShellComponents() {
   auto& r = fp::ComponentRegistry::get();
   r.add<SoundManager>("SoundManager");
   r.add<SounOnOff>("SounOnOff");
+  r.add<FlexibleGridLayout>("FlexibleGridLayout");
 }
 
 }  // namespace game
