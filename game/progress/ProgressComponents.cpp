@@ -1,7 +1,10 @@
 #include "game/progress/ProgressComponents.h"
 
 #include "game/progress/CoinManager.h"
+#include "game/progress/ShopSpins.h"
+#include "game/progress/Spin.h"
 #include "game/progress/Targets.h"
+#include "game/progress/UnlockItem.h"
 #include "platform/core/Registry.h"
 
 namespace game {
@@ -10,6 +13,9 @@ void registerProgressComponents() {
   auto& r = fp::ComponentRegistry::get();
   r.add<CoinManager>("CoinManager");
   r.add<Targets>("Targets");
+  r.add<ShopSpins>("ShopSpins");
+  r.add<Spin>("Spin");
+  r.add<UnlockItem>("UnlockItem");
 }
 
 }  // namespace game
