@@ -1,6 +1,7 @@
 #include "game/app_shell/SounOnOff.h"
 
 #include "game/app_shell/SoundManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Codec.h"
+#include "platform/core/AssetLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"

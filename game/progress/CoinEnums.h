@@ -2,7 +2,7 @@
 // The choices a coin animation request is made of, with their stored values.
 #include <array>
 
-#include "platform/core/Codec.h"
+#include "platform/core/EnumNames.h"
 
 namespace game {
 

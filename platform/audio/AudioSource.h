@@ -10,7 +10,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
 
 namespace fp {
 

@@ -2,6 +2,8 @@
 // How scene-file JSON values become field values. Each supported field type has a Codec that
 // checks the JSON at parse time and yields a resolver run at instantiation (references to other
 // objects of the file are resolved then). Unsupported JSON gives a message, never a crash.
+// Only the loader and files that parse JSON include this; enum names, assets and codec
+// declarations have light headers of their own (EnumNames.h, AssetLoader.h, CodecFwd.h).
 #include <array>
 #include <functional>
 #include <map>
@@ -15,6 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AssetLoader.h"
+#include "platform/core/CodecFwd.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -24,35 +29,6 @@ namespace fp {
 class Resources;
 class Component;
 
-/// Parse-time state: where we are in which file, the ids the file declares, the errors so far.
-struct LoadContext {
-  std::string file;
-  std::string pointer;  ///< JSON pointer of the value being read, e.g. /objects/2/components/0/speed
-  std::set<std::string> ids;
-  std::vector<std::string> errors;
-  Resources* resources = nullptr;
-  void error(const std::string& what) { errors.push_back(file + ":" + (pointer.empty() ? "/" : pointer) + ": " + what); }
-};
-
-/// Instantiation-time state: the objects made so far, by their file ids.
-struct InstanceContext {
-  std::map<std::string, SceneObject*, std::less<>> objects;
-  std::string file;
-  [[nodiscard]] SceneObject* object(const std::string& id) const {
-    auto it = objects.find(id);
-    return it == objects.end() ? nullptr : it->second;
-  }
-};
-
-template <class V>
-using Resolver = std::function<V(InstanceContext&)>;
-
-/// A name for enum values in scene files: specialise with a list of names indexed by value.
-template <class E>
-struct EnumNames {
-  static constexpr std::array<const char*, 0> names{};
-};
-
 namespace detail {
 std::string jsonTypeName(const nlohmann::json& j);
 template <class V>
@@ -61,9 +37,6 @@ Resolver<V> constant(V v) {
 }
 bool parseFloats(const nlohmann::json& j, LoadContext& ctx, float* out, size_t min, size_t max, const char* what);
 }  // namespace detail
-
-template <class V, class = void>
-struct Codec;  // no codec: a field of this type cannot be declared
 
 template <>
 struct Codec<bool> {
@@ -247,31 +220,6 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     });
   }
 };
-
-/// How an asset type is loaded by path; specialise, or give the asset a static loadAsset.
-template <class A>
-struct AssetTraits {
-  static std::shared_ptr<A> load(Resources& r, const std::string& path, std::string& error) {
-    return A::loadAsset(r, path, error);
-  }
-};
-
-void logAssetError(const std::string& message);
-
-std::shared_ptr<void> loadAssetCached(Resources& r, std::type_index type, const std::string& path,
-                                      const std::function<std::shared_ptr<void>(std::string&)>& load,
-                                      std::string& error);
-
-/// Loads an asset by resource path at run time, cached; null and one logged error when it cannot.
-template <class A>
-std::shared_ptr<A> loadAsset(Resources& r, const std::string& path) {
-  std::string err;
-  auto asset = std::static_pointer_cast<A>(loadAssetCached(
-      r, typeid(A), path,
-      [&](std::string& e) { return std::static_pointer_cast<void>(AssetTraits<A>::load(r, path, e)); }, err));
-  if (!asset) logAssetError(err.empty() ? "cannot load asset '" + path + "'" : err);
-  return asset;
-}
 
 /// Assets by resource path: "Slicing/House/Blue 1". Loaded once at parse time.
 template <class A>

@@ -7,7 +7,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 
 class b2Body;

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/core/Codec.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"

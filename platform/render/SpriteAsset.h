@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Codec.h"
+#include "platform/core/AssetLoader.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 

@@ -21,7 +21,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Registry.h"
+#include "platform/core/CodecFwd.h"
+#include "platform/core/EnumNames.h"
+#include "platform/core/Math.h"
 
 namespace fp {
 

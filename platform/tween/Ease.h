@@ -3,7 +3,8 @@
 // (0 at t = 0, 1 at t = 1; Back, Elastic overshoot in between). The library default is OutQuad.
 #include <array>
 
-#include "platform/core/Codec.h"
+#include "platform/core/EnumNames.h"
+#include "platform/core/Math.h"
 
 namespace fp {
 

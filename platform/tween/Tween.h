@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Codec.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Ease.h"

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/CodecFwd.h"
+#include "platform/core/EnumNames.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 

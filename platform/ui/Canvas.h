@@ -3,7 +3,7 @@
 // screen: overlay canvases map to screen pixels; camera canvases sit at the camera centre with a
 // uniform scale of world units per canvas unit (2 * orthographicSize / screen height * scale factor),
 // so children keep canvas-unit local values and world-unit world positions.
-#include "platform/core/Codec.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Component.h"
 #include "platform/render/Camera.h"
 

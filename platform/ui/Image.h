@@ -2,6 +2,7 @@
 // A sprite stretched over its rect, or only part of it (filled: loading bars, timers).
 #include <memory>
 
+#include "platform/core/EnumNames.h"
 #include "platform/render/SpriteAsset.h"
 #include "platform/ui/Graphic.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ParticleRenderer.h"
 
-#include "platform/core/Codec.h"
+#include "platform/core/AssetLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAsset.h"

@@ -3,7 +3,7 @@
 // canvas units, so it scales with the canvas.
 #include <string>
 
-#include "platform/core/Codec.h"
+#include "platform/core/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
 namespace fp {
