@@ -21,6 +21,7 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
   fp::Input::reset();
   engine_ = std::make_unique<fp::Engine>();
   if (options_.content) engine_->resources().shareCache(options_.content);
+  if (!options_.contentRoot.empty()) engine_->resources().setContentRoot(options_.contentRoot);
   game::registerAllComponents();
   game::SystemsConfig cfg;
   cfg.headless = true;
@@ -39,6 +40,30 @@ bool HeadlessGame::startLevel(int n, int settleFrames) {
   if (!error_.empty()) return false;
   game::StartRequest req;
   req.level = n;
+  if (!game::startGame(*engine_, req, &error_)) return false;
+  frames(settleFrames);
+  return true;
+}
+
+bool HeadlessGame::startApp(int settleFrames) {
+  if (!error_.empty()) return false;
+  if (!engine_->scenes().loadBuildList()) {
+    error_ = "the build list cannot be read";
+    return false;
+  }
+  if (!game::startGame(*engine_, {}, &error_)) return false;
+  frames(settleFrames);
+  return true;
+}
+
+bool HeadlessGame::startScene(const std::string& name, int settleFrames) {
+  if (!error_.empty()) return false;
+  if (!engine_->scenes().loadBuildList()) {
+    error_ = "the build list cannot be read";
+    return false;
+  }
+  game::StartRequest req;
+  req.scene = name;
   if (!game::startGame(*engine_, req, &error_)) return false;
   frames(settleFrames);
   return true;

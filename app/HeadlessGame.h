@@ -26,6 +26,8 @@ class HeadlessGame {
     bool render = false;
     /// Content read by an earlier game (parsed scenes, templates, art, sounds), to read it once.
     std::shared_ptr<fp::Resources::Cache> content;
+    /// A folder with resources/ and scenes/ to play instead of the shipped game (test scenes).
+    std::string contentRoot;
   };
   HeadlessGame();
   explicit HeadlessGame(Options options);
@@ -40,6 +42,10 @@ class HeadlessGame {
 
   /// Loads "GamePlay" on level n (from 1) and runs a few frames so walkers exist; false on failure.
   bool startLevel(int n, int settleFrames = 12);
+  /// Starts as the app does: the content's build list, its first scene; false on failure.
+  bool startApp(int settleFrames = 1);
+  /// Starts in the scene `name` (the build list is the content's); false on failure.
+  bool startScene(const std::string& name, int settleFrames = 1);
   /// The gameplay controller and the placed level of the current scene (null if none).
   [[nodiscard]] game::GamePlayManager* manager();
   [[nodiscard]] game::Level* level();

@@ -303,22 +303,35 @@ def button(x, y, w, h, sprite, label, call, oid=None, size=54):
     return o
 
 
+# Screen canvases match the reference width on phones and its height on tablets, where a width
+# match would push the top and bottom rows off the screen.
+CANVAS_ADJUST = {"type": "CanvasAdjust", "IOs": True, "Min": 0, "Max": 1}
+
+
 def make_gameplay_scene(levels):
     gem_bar_anims = [{"name": "In", "kind": "Scale", "from": [0, 0, 1], "to": [1, 1, 1], "duration": 0.3, "ease": "OutBack"},
                      {"name": "Out", "kind": "Scale", "to": [0.001, 0.001, 1], "duration": 0.25, "ease": "InBack"}]
     ui = {"name": "UI", "components": [
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": {"ref": "camera"}, "sortingOrder": 10},
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-        {"type": "RectTransform"}], "children": [
+        CANVAS_ADJUST, {"type": "RectTransform"}], "children": [
+        # The top row sits inside the screen's safe area (clear of a notch); its strip reaches up behind the notch.
+        {"name": "Safe Area", "components": [rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]},
+                                              {"type": "SafeArea"}], "children": [
+        {"name": "Top Fill", "components": [rect(0, 0, 0, 400, (0.5, 1), (0.5, 0)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
+                                             image("Art/UI/white", "#74a6f0")]},
         {"name": "Top Bar", "components": [rect(0, 0, 0, 160, (0.5, 1), (0.5, 1)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
                                             image("Art/UI/bar")]},
-        {"name": "Level Badge", "components": [rect(0, -80, 420, 110, (0.5, 1)), image("Art/UI/level_badge")],
-         "children": [{"id": "levelText", "name": "Level Text", "components": [rect(0, 4, 400, 100), text("Level 1", 60)]}]},
-        {"id": "gemBar", "name": "Gem Bar", "components": [rect(-375, -80, 270, 100, (0.5, 1)), image("Art/UI/gem_bar"),
+        {"name": "Home Button", "components": [
+            rect(-472, -80, 110, 110, (0.5, 1)), image("Art/UI/home", raycast=True), {"type": "Button"},
+            {"type": "ButtonCall", "target": {"ref": "goto"}, "call": "SceneName(Menu)"}]},
+        {"name": "Level Badge", "components": [rect(40, -80, 330, 110, (0.5, 1)), image("Art/UI/level_badge")],
+         "children": [{"id": "levelText", "name": "Level Text", "components": [rect(0, 4, 320, 100), text("Level 1", 56)]}]},
+        {"id": "gemBar", "name": "Gem Bar", "components": [rect(-270, -80, 250, 100, (0.5, 1)), image("Art/UI/gem_bar"),
                                                            {"type": "TweenAnimation", "animations": gem_bar_anims}],
-         "children": [{"id": "gemCounter", "name": "Gem Counter", "components": [rect(0, 0, 270, 100)], "children": [
-             {"name": "Icon", "components": [rect(-88, 0, 78, 78), image("Art/Pickups/coin")]},
-             {"name": "Amount", "components": [rect(38, 2, 170, 90), text("0", 56, "MiddleCenter", color="#ffffff")]}]}]},
+         "children": [{"id": "gemCounter", "name": "Gem Counter", "components": [rect(0, 0, 250, 100)], "children": [
+             {"name": "Icon", "components": [rect(-80, 0, 74, 74), image("Art/Pickups/coin")]},
+             {"name": "Amount", "components": [rect(36, 2, 160, 90), text("0", 54, "MiddleCenter", color="#ffffff")]}]}]},
         {"id": "hintButton", "name": "Hint Button", "components": [
             rect(400, -80, 130, 130, (0.5, 1)), image("Art/UI/hint", raycast=True), {"type": "Button"},
             {"type": "ButtonCall", "target": {"ref": "manager"}, "call": "Give_Hint(false)"},
@@ -327,7 +340,7 @@ def make_gameplay_scene(levels):
          "children": [
              {"id": "hintCount", "name": "Hint Count", "components": [rect(40, -40, 60, 60), image("Art/UI/white", "#e0403a")],
               "children": [{"id": "hintCounter", "name": "Counter", "components": [rect(0, 0, 60, 60), text("2", 40, color="#ffffff")]}]},
-             {"id": "hintAd", "name": "Hint Ad", "active": False, "components": [rect(0, 0, 130, 130), image("Art/UI/hint_ad")]}]},
+             {"id": "hintAd", "name": "Hint Ad", "active": False, "components": [rect(0, 0, 130, 130), image("Art/UI/hint_ad")]}]}]},
         {"id": "levelComplete", "name": "Level Complete", "active": False, "components": [
             rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/UI/white", "#00000099", True)],
          "children": [
@@ -345,17 +358,20 @@ def make_gameplay_scene(levels):
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#8fd18a"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-        {"name": "GameManager", "components": [{"type": "GameManager", "Max_Levels": levels}]},
+        # The long-lived managers: the first scene that carries them creates them, later copies remove themselves.
+        {"template": "Prefebs/Managers/GameManager"},
         {"template": "Prefebs/Managers/SoundManager"},
         {"template": "Prefebs/Managers/CoinManager"},
         {"name": "Background", "components": [
             {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": {"ref": "camera"}, "sortingOrder": -10},
             {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-            {"type": "RectTransform"}], "children": [
+            CANVAS_ADJUST, {"type": "RectTransform"}], "children": [
             {"name": "Park", "components": [rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/Level/background")]}]},
         {"id": "levelParent", "name": "LevelParent"},
         ui,
         {"name": "Targets", "components": [{"type": "Targets", "Text_Targets": [{"ref": "gemCounter"}]}]},
+        # Home: the button and the back key return to the menu through the loading screen.
+        {"id": "goto", "name": "GotoScene", "components": [{"type": "GotoScene"}, {"type": "BackKey", "SceneName": "Menu"}]},
         {"id": "manager", "name": "GamePlayManager", "components": [{
             "type": "GamePlayManager", "Germs_Bar": {"ref": "gemBar"}, "Collected_Germs": {"ref": "collected"},
             "Reward_Germs": {"ref": "reward"}, "Level_Text": {"ref": "levelText"}, "_camera": {"ref": "camera"},
@@ -364,6 +380,9 @@ def make_gameplay_scene(levels):
             "Counter": {"ref": "hintCounter"}}]},
     ]
     write("scenes/GamePlay.json", {"objects": objects})
+    # The level count lives in the game state; every scene that needs the state carries this template.
+    write("resources/Prefebs/Managers/GameManager.json", {"object": {
+        "name": "GameManager", "components": [{"type": "GameManager", "Max_Levels": levels}]}})
 
 
 def make_managers():
@@ -387,7 +406,7 @@ def make_managers():
         "name": "CoinManager", "components": [
             {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 30},
             {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-            {"type": "RectTransform"},
+            CANVAS_ADJUST, {"type": "RectTransform"},
             {"type": "CoinManager", "CoinsPrefeb": "Prefebs/Coin", "CoinParticle": "Prefebs/CoinBurst",
              "Animation_Delay": 0.15, "Min_AnimDuration": 0.5, "Max_AnimDuration": 0.95, "CoinSize": 1,
              "Spread": 0.6, "EaseType": "InOutQuad", "CoinSound": "Sounds/coin"}],

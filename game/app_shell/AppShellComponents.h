@@ -2,7 +2,7 @@
 // The app shell's components, registered for the scene loader.
 namespace game {
 
-/// Registers SoundManager and SounOnOff (safe to call more than once).
+/// Registers the sound, scene-flow and screen-fitting components and the screens' button calls (idempotent).
 void registerAppShellComponents();
 
 }  // namespace game

@@ -10,7 +10,7 @@
 namespace game {
 
 namespace {
-using Call = std::function<bool(fp::SceneObject&)>;
+using Call = ButtonCall::Call;
 
 template <class T>
 Call on(std::function<void(T&)> fn) {
@@ -21,8 +21,8 @@ Call on(std::function<void(T&)> fn) {
   };
 }
 
-const std::map<std::string, Call>& calls() {
-  static const std::map<std::string, Call> table{
+std::map<std::string, Call>& calls() {
+  static std::map<std::string, Call> table{
       {"Give_Germs(false)", on<GamePlayManager>([](GamePlayManager& m) { m.Give_Germs(false); })},
       {"Give_Germs(true)", on<GamePlayManager>([](GamePlayManager& m) { m.Give_Germs(true); })},
       {"Retry()", on<GamePlayManager>([](GamePlayManager& m) { m.Retry(); })},
@@ -30,10 +30,34 @@ const std::map<std::string, Call>& calls() {
   };
   return table;
 }
+
+std::map<std::string, ButtonCall::TextCall>& textCalls() {
+  static std::map<std::string, ButtonCall::TextCall> table;
+  return table;
+}
+
+// "Name(text)" split into its name and text; false when it is not written that way.
+bool splitCall(const std::string& call, std::string& name, std::string& text) {
+  const size_t open = call.find('(');
+  if (open == std::string::npos || call.size() < open + 2 || call.back() != ')') return false;
+  name = call.substr(0, open);
+  text = call.substr(open + 1, call.size() - open - 2);
+  return true;
+}
 }  // namespace
 
+void ButtonCall::addCall(const std::string& name, Call c) { calls()[name] = std::move(c); }
+
+void ButtonCall::addTextCall(const std::string& name, TextCall c) { textCalls()[name] = std::move(c); }
+
+bool ButtonCall::knows(const std::string& c) {
+  if (calls().count(c)) return true;
+  std::string name, text;
+  return splitCall(c, name, text) && textCalls().count(name);
+}
+
 void ButtonCall::start() {
-  if (!calls().count(call)) {
+  if (!knows(call)) {
     fp::log::error("ButtonCall on '" + object().name() + "': unknown call '" + call + "'");
     return;
   }
@@ -44,10 +68,13 @@ void ButtonCall::start() {
 }
 
 bool ButtonCall::invokeCall() {
-  auto it = calls().find(call);
   fp::SceneObject* t = target.get();
-  if (it == calls().end() || !t) return false;
-  return it->second(*t);
+  if (!t) return false;
+  if (auto it = calls().find(call); it != calls().end()) return it->second(*t);
+  std::string name, text;
+  if (!splitCall(call, name, text)) return false;
+  auto it = textCalls().find(name);
+  return it != textCalls().end() && it->second(*t, text);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/progress/ProgressComponents.h"
 
 #include "game/progress/CoinManager.h"
+#include "game/progress/LevelSelection.h"
 #include "game/progress/ShopSpins.h"
 #include "game/progress/Spin.h"
 #include "game/progress/Targets.h"
@@ -16,6 +17,7 @@ void registerProgressComponents() {
   r.add<ShopSpins>("ShopSpins");
   r.add<Spin>("Spin");
   r.add<UnlockItem>("UnlockItem");
+  r.add<LevelSelection>("LevelSelection");
 }
 
 }  // namespace game

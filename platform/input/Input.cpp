@@ -1,11 +1,14 @@
 #include "platform/input/Input.h"
 
+#include <utility>
+
 namespace fp {
 
 namespace {
 struct State {
   Vec2 position;
   bool down = false, held = false, up = false;
+  bool back = false, backQueued = false;
   std::vector<PointerEvent> queued, frame;
 };
 State& state() {
@@ -24,9 +27,13 @@ void Input::injectPointerDown(Vec2 px) { state().queued.push_back({PointerEvent:
 void Input::injectPointerMove(Vec2 px) { state().queued.push_back({PointerEvent::Kind::Move, px}); }
 void Input::injectPointerUp(Vec2 px) { state().queued.push_back({PointerEvent::Kind::Up, px}); }
 
+bool Input::backPressed() { return state().back; }
+void Input::injectBack() { state().backQueued = true; }
+
 void Input::beginFrame() {
   State& s = state();
   s.down = s.up = false;
+  s.back = std::exchange(s.backQueued, false);
   s.frame.clear();
   s.frame.swap(s.queued);
   for (const PointerEvent& e : s.frame) {

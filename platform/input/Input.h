@@ -27,6 +27,11 @@ class Input {
   static void injectPointerMove(Vec2 px);  ///< Queues a move to px.
   static void injectPointerUp(Vec2 px);    ///< Queues a release at px.
 
+  /// The device's back key (Escape on the desktop) went down this frame.
+  [[nodiscard]] static bool backPressed();
+  /// Queues a press of the back key.
+  static void injectBack();
+
   /// Applies the queued changes; called once per frame by the input system.
   static void beginFrame();
   /// Forgets every state and queued change (tests, scene resets).

@@ -33,6 +33,10 @@ void InputSystem::pumpWindowEvents(Engine& engine) {
         if (e.button.button == SDL_BUTTON_LEFT)
           Input::injectPointerUp(r.windowToLogical({float(e.button.x), float(e.button.y)}));
         break;
+      case SDL_KEYDOWN:
+        // Escape stands in for a phone's back key; a held key's repeats are not new presses.
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::injectBack();
+        break;
       case SDL_MOUSEMOTION:  // touches arrive as mouse events too (SDL's default touch-mouse mapping)
         Input::injectPointerMove(r.windowToLogical({float(e.motion.x), float(e.motion.y)}));
         break;

@@ -1,6 +1,7 @@
 #pragma once
 // The game's tests play through the same headless game as the level validator.
 #include <stdexcept>
+#include <string>
 
 #include "app/HeadlessGame.h"
 
@@ -15,6 +16,12 @@ class GameWorld : public app::HeadlessGame {
   }
   void startLevel(int n, int settleFrames = 12) {
     if (!HeadlessGame::startLevel(n, settleFrames)) throw std::runtime_error(error());
+  }
+  void startApp(int settleFrames = 1) {
+    if (!HeadlessGame::startApp(settleFrames)) throw std::runtime_error(error());
+  }
+  void startScene(const std::string& name, int settleFrames = 1) {
+    if (!HeadlessGame::startScene(name, settleFrames)) throw std::runtime_error(error());
   }
 };
 
