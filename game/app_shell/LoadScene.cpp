@@ -18,6 +18,12 @@ void LoadScene::openNext() {
     engine().scenes().loadScene(1);
     return;
   }
+  if (engine().scenes().buildIndexOf(gm->SceneName) < 0) {
+    // A scene outside the build would leave the player on this screen for good.
+    fp::log::error("Loading: '" + gm->SceneName + "' is not a scene of the build; opening the scene at build index 1");
+    engine().scenes().loadScene(1);
+    return;
+  }
   engine().scenes().loadScene(gm->SceneName);
 }
 

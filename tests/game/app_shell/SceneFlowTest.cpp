@@ -124,4 +124,13 @@ TEST(SceneFlowTest, TheLoadingScreenOpenedWithoutANamedSceneGoesOnToTheSplash) {
   EXPECT_GT(secondsUntil(w, "Splash"), 1.9);
 }
 
+TEST(SceneFlowTest, ASceneOutsideTheBuildDoesNotStrandThePlayerOnTheLoadingScreen) {
+  GameWorld w(shellScenes());
+  w.startScene("Menu", 2);
+  game::GotoScene::Instance->SceneName("Nowhere");
+  w.frames(1);
+  ASSERT_EQ(w.engine().scenes().activeSceneName(), "Loading");
+  EXPECT_GT(secondsUntil(w, "Splash"), 1.9);
+}
+
 }  // namespace
