@@ -1,5 +1,6 @@
 #include "app/Automation.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -141,6 +142,11 @@ int runAutomation(Runtime& runtime, const std::string& path) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      std::cerr << "fourpaths: cannot read the script " << path << ": it is a directory\n";
+      return 2;
+    }
     file.open(path);
     if (!file) {
       std::cerr << "fourpaths: cannot read the script " << path << "\n";

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/Resources.h"
 #include "platform/input/ScreenProfile.h"
 
 namespace app {
@@ -81,6 +82,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (a == "--screen" && !fp::ScreenProfile::byName(v)) {
         r.error = "fourpaths: --screen expects WxH (e.g. 1080x2400) or a profile name, not '" + v + "'";
         return r;
+      }
+      if (a == "--scene") {
+        if (std::string why = fp::Resources::pathRefusal(v, "scene name"); !why.empty()) {
+          r.error = "fourpaths: --scene: " + why;
+          return r;
+        }
       }
       if (a == "--scene") o.scene = v;
       else if (a == "--screen") o.screen = v;

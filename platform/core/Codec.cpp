@@ -1,5 +1,6 @@
 #include "platform/core/Codec.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Log.h"
@@ -33,9 +34,30 @@ bool parseFloats(const nlohmann::json& j, LoadContext& ctx, float* out, size_t m
       ctx.error(std::string("expected ") + what + ", item " + std::to_string(i) + " is " + jsonTypeName(j[i]));
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!readFloat(j[i], ctx, out[i], " (item " + std::to_string(i) + ")")) return false;
   }
   return true;
+}
+
+bool readFloat(const nlohmann::json& j, LoadContext& ctx, float& out, const std::string& item) {
+  const double v = j.get<double>();
+  const NumberRule& rule = ctx.rule;
+  if (std::isfinite(v) && v >= rule.min && v <= rule.max) {
+    out = float(v);
+    return true;
+  }
+  auto num = [](double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, std::fabs(d) < 1e15 && d == std::floor(d) ? "%.0f" : "%g", d);
+    return std::string(buf);
+  };
+  const std::string got = num(v);
+  const std::string range = rule.min == -rule.max ? "±" + num(rule.max) : num(rule.min) + ".." + num(rule.max);
+  if (rule.kind)
+    ctx.error(std::string(rule.kind) + " is within " + range + rule.unit + ", got " + got + item);
+  else
+    ctx.error("expected a finite number within " + range + ", got " + got + item);
+  return false;
 }
 
 std::optional<std::optional<std::string>> parseRef(const nlohmann::json& j, LoadContext& ctx) {

@@ -5,6 +5,7 @@
 // Only the loader and files that parse JSON include this; enum names, assets and codec
 // declarations have light headers of their own (EnumNames.h, AssetLoader.h, CodecFwd.h).
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@ Resolver<V> constant(V v) {
   return [v = std::move(v)](InstanceContext&) { return v; };
 }
 bool parseFloats(const nlohmann::json& j, LoadContext& ctx, float* out, size_t min, size_t max, const char* what);
+/// Reads a JSON number into out if it obeys ctx.rule; otherwise one error (with `item` appended).
+bool readFloat(const nlohmann::json& j, LoadContext& ctx, float& out, const std::string& item);
 }  // namespace detail
 
 template <>
@@ -79,7 +82,9 @@ struct Codec<float> {
       ctx.error("expected a number, got " + detail::jsonTypeName(j));
       return std::nullopt;
     }
-    return detail::constant(j.get<float>());
+    float f = 0;
+    if (!detail::readFloat(j, ctx, f, "")) return std::nullopt;
+    return detail::constant(f);
   }
 };
 
@@ -126,7 +131,19 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string name() { return "an enum value"; }
   static std::optional<Resolver<E>> parse(const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) return detail::constant(E(j.get<int>()));
+    if (j.is_number_integer()) {
+      // An enum holds only its own values: anything else would be undefined behaviour later.
+      const auto& names = EnumNames<E>::names;
+      const long long hi = names.size() ? (long long)names.size() - 1 : INT32_MAX;
+      const long long lo = names.size() ? 0 : INT32_MIN;
+      bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(hi)
+                                         : j.get<int64_t>() >= lo && j.get<int64_t>() <= hi;
+      if (!fits) {
+        ctx.error("enum value " + j.dump() + " out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+        return std::nullopt;
+      }
+      return detail::constant(E(j.get<int>()));
+    }
     if (j.is_string()) {
       const auto& names = EnumNames<E>::names;
       for (size_t i = 0; i < names.size(); ++i)
@@ -148,15 +165,16 @@ struct Codec<std::vector<V>> {
       return std::nullopt;
     }
     std::vector<Resolver<V>> items;
-    std::string base = ctx.pointer;
+    const size_t base = ctx.pointer.size();
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
-      ctx.pointer = base + "/" + std::to_string(i);
+      ctx.pointer.resize(base);
+      ctx.pointer += "/" + std::to_string(i);
       auto r = Codec<V>::parse(j[i], ctx);
       if (r) items.push_back(std::move(*r));
       else ok = false;
     }
-    ctx.pointer = base;
+    ctx.pointer.resize(base);
     if (!ok) return std::nullopt;
     return Resolver<std::vector<V>>([items = std::move(items)](InstanceContext& ic) {
       std::vector<V> out;

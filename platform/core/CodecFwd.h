@@ -16,9 +16,21 @@ namespace fp {
 class Resources;
 class SceneObject;
 
+/// The range a number read from content must fall in. Every number is finite and moderate; a field
+/// that holds a size, a scale or a duration gets that kind's limits (chosen from its name).
+struct NumberRule {
+  double min = -1e6, max = 1e6;
+  const char* kind = nullptr;  ///< "a size", "a scale", "a duration"; null for a plain number
+  const char* unit = "";
+  static NumberRule size() { return {0, 1e5, "a size", ""}; }
+  static NumberRule scale() { return {-1e3, 1e3, "a scale", ""}; }
+  static NumberRule duration() { return {0, 86400, "a duration", " seconds"}; }
+};
+
 /// Parse-time state: where we are in which file, the ids the file declares, the errors so far.
 struct LoadContext {
   std::string file;
+  NumberRule rule;  ///< limits for the numbers of the value being read
   std::string pointer;  ///< JSON pointer of the value being read, e.g. /objects/2/components/0/speed
   std::set<std::string> ids;
   std::vector<std::string> errors;

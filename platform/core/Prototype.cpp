@@ -1,9 +1,11 @@
 #include "platform/core/Prototype.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -12,12 +14,38 @@ namespace {
 
 using nlohmann::json;
 
-// Keeps ctx.pointer at the value being read, restored on scope exit.
+// Keeps ctx.pointer at the value being read, cut back on scope exit: one string grows and shrinks,
+// so a deep file costs no copy of the pointer per level.
 struct PointerScope {
   LoadContext& ctx;
-  std::string saved;
-  PointerScope(LoadContext& c, const std::string& key) : ctx(c), saved(c.pointer) { ctx.pointer += "/" + key; }
-  ~PointerScope() { ctx.pointer = saved; }
+  size_t saved;
+  PointerScope(LoadContext& c, std::string_view key) : ctx(c), saved(c.pointer.size()) {
+    appendPointerStep(ctx.pointer, key);
+  }
+  PointerScope(LoadContext& c, size_t index) : PointerScope(c, std::string_view(std::to_string(index))) {}
+  ~PointerScope() { ctx.pointer.resize(saved); }
+  PointerScope(const PointerScope&) = delete;
+  PointerScope& operator=(const PointerScope&) = delete;
+};
+
+// Numbers in fields whose name says what they hold get that kind's limits; the rest are only
+// finite and moderate. Content coordinates are canvas pixels at most a few thousand across.
+NumberRule ruleForField(std::string_view name) {
+  std::string n(name);
+  for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+  auto endsWith = [&](std::string_view s) { return n.ends_with(s); };
+  if (endsWith("size") || endsWith("radius") || endsWith("width")) return NumberRule::size();
+  if (n.find("duration") != std::string::npos || n.find("delay") != std::string::npos || endsWith("lifetime"))
+    return NumberRule::duration();
+  if (endsWith("scale")) return NumberRule::scale();
+  return {};
+}
+
+struct RuleScope {
+  LoadContext& ctx;
+  NumberRule saved;
+  RuleScope(LoadContext& c, NumberRule rule) : ctx(c), saved(c.rule) { ctx.rule = rule; }
+  ~RuleScope() { ctx.rule = saved; }
 };
 
 // ctx.pointer is at `obj` on entry, so a duplicate is reported where it stands.
@@ -32,7 +60,7 @@ void collectIds(const json& obj, LoadContext& ctx) {
   if (auto it = obj.find("children"); it != obj.end() && it->is_array()) {
     PointerScope pc(ctx, "children");
     for (size_t i = 0; i < it->size(); ++i) {
-      PointerScope pi(ctx, std::to_string(i));
+      PointerScope pi(ctx, i);
       collectIds((*it)[i], ctx);
     }
   }
@@ -70,6 +98,7 @@ void parseComponent(const json& j, LoadContext& ctx, ProtoObject& out) {
       continue;
     }
     size_t before = ctx.errors.size();
+    RuleScope rule(ctx, ruleForField(key));
     auto apply = f->compile(value, ctx);
     if (apply) {
       pc.fields.push_back(std::move(*apply));
@@ -118,8 +147,10 @@ bool parseObject(const json& j, LoadContext& ctx, ProtoObject& out) {
     } else if (key == "active") {
       if (expect(value.is_boolean(), "a boolean")) out.active = value.get<bool>(), out.overrides.active = true;
     } else if (key == "rotation") {
-      if (expect(value.is_number(), "a number")) out.rotation = value.get<float>(), out.overrides.rotation = true;
+      if (expect(value.is_number(), "a number") && detail::readFloat(value, ctx, out.rotation, ""))
+        out.overrides.rotation = true;
     } else if (key == "position" || key == "scale") {
+      RuleScope rule(ctx, key == "scale" ? NumberRule::scale() : NumberRule{});
       float f[3] = {0, 0, key == "scale" ? 1.0f : 0.0f};
       if (detail::parseFloats(value, ctx, f, 2, 3, "[x, y] or [x, y, z]")) {
         (key == "position" ? out.position : out.scale) = Vec3{f[0], f[1], f[2]};
@@ -128,13 +159,13 @@ bool parseObject(const json& j, LoadContext& ctx, ProtoObject& out) {
     } else if (key == "components") {
       if (!expect(value.is_array(), "a list")) continue;
       for (size_t i = 0; i < value.size(); ++i) {
-        PointerScope pi(ctx, std::to_string(i));
+        PointerScope pi(ctx, i);
         parseComponent(value[i], ctx, out);
       }
     } else if (key == "children") {
       if (!expect(value.is_array(), "a list")) continue;
       for (size_t i = 0; i < value.size(); ++i) {
-        PointerScope pi(ctx, std::to_string(i));
+        PointerScope pi(ctx, i);
         ProtoObject child;
         if (parseObject(value[i], ctx, child)) out.children.push_back(std::move(child));
       }
@@ -232,11 +263,11 @@ std::shared_ptr<Prototype> Prototype::parse(const json& j, const std::string& fi
       ctx.error("\"objects\" expects a list, got " + detail::jsonTypeName(*it));
     } else {
       for (size_t i = 0; i < it->size(); ++i) {
-        PointerScope pi(ctx, std::to_string(i));
+        PointerScope pi(ctx, i);
         collectIds((*it)[i], ctx);
       }
       for (size_t i = 0; i < it->size(); ++i) {
-        PointerScope pi(ctx, std::to_string(i));
+        PointerScope pi(ctx, i);
         ProtoObject root;
         if (parseObject((*it)[i], ctx, root)) proto->roots_.push_back(std::move(root));
       }
@@ -248,22 +279,15 @@ std::shared_ptr<Prototype> Prototype::parse(const json& j, const std::string& fi
 
 std::shared_ptr<Prototype> Prototype::parseText(const std::string& text, const std::string& file,
                                                 Resources& resources, std::vector<std::string>& errors) {
-  json j;
+  std::optional<json> j = parseJsonText(text, file, errors);
+  if (!j) return nullptr;
   try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can find.
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') ++line, col = 1;
-      else ++col;
-    }
-    std::string what = e.what();
-    if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-    errors.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + what);
+    return parse(*j, file, resources, errors);
+  } catch (const std::exception& e) {
+    // Every check above should have caught it; if one slipped, the file is refused, the game goes on.
+    errors.push_back(file + ": cannot load: " + std::string(e.what()));
     return nullptr;
   }
-  return parse(j, file, resources, errors);
 }
 
 std::shared_ptr<Prototype> Prototype::loadAsset(Resources& r, const std::string& path, std::string& error) {

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fp {
 
@@ -19,10 +21,14 @@ class Resources {
   /// The content folder, holding resources/ and scenes/. Defaults to the source tree's.
   void setContentRoot(std::filesystem::path root) { root_ = std::move(root); }
   [[nodiscard]] const std::filesystem::path& contentRoot() const { return root_; }
-  /// The file for a resource path with the given extension (".json", ".svg", ".wav").
+  /// The file for a resource path with the given extension (".json", ".svg", ".wav"); empty when the
+  /// path is refused (see pathRefusal).
   [[nodiscard]] std::filesystem::path resolve(const std::string& path, const std::string& extension) const;
-  /// The file of a scene by name: scenes/<name>.json.
+  /// The file of a scene by name: scenes/<name>.json; empty when the name is refused.
   [[nodiscard]] std::filesystem::path sceneFile(const std::string& name) const;
+  /// Why a resource path or scene name may not be used, or "" when it may: paths come from content,
+  /// the command line and scripts, and must stay inside the content folder.
+  [[nodiscard]] static std::string pathRefusal(std::string_view path, std::string_view what = "resource path");
 
   /// A template by resource path, parsed once; null (with a logged error) when missing or unusable.
   std::shared_ptr<Prototype> loadTemplate(const std::string& path);
@@ -39,6 +45,7 @@ class Resources {
 
  private:
   std::filesystem::path root_;
+  std::vector<std::string> loading_;  // templates being parsed, outermost first: a repeat is a cycle
   std::shared_ptr<Cache> cache_ = std::make_shared<Cache>();
 };
 

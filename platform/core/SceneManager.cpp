@@ -72,6 +72,8 @@ bool SceneManager::loadNow(const std::string& name) {
   std::shared_ptr<Prototype> proto;
   if (auto it = res.cache().find(key); it != res.cache().end()) {
     proto = std::static_pointer_cast<Prototype>(it->second);
+  } else if (std::string why = Resources::pathRefusal(name, "scene name"); !why.empty()) {
+    log::error(why);
   } else {
     auto file = res.sceneFile(name);
     proto = res.loadFile(file, "scenes/" + name + ".json");

@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
                                            BadArgs{"--level 0", "--level expects a whole number of 1 or more"},
                                            BadArgs{"--frames", "--frames needs a value"},
                                            BadArgs{"--screen tiny-ish", "--screen expects WxH"},
-                                           BadArgs{"--script /nonexistent/x.jsonl", "cannot read the script"}));
+                                           BadArgs{"--script /nonexistent/x.jsonl", "cannot read the script"},
+                                           BadArgs{"--script /tmp", "cannot read the script /tmp: it is a directory"},
+                                           BadArgs{"--headless --scene ../../outside/evil",
+                                                   "--scene: the scene name '../../outside/evil' is refused"}));
 
 TEST(AutomationTest, HelpDescribesTheOptions) {
   ProcessRun r = fourpaths("--help");

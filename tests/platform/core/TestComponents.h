@@ -53,6 +53,7 @@ class AllFields : public BaseFields {
   Handle<Recorder> recorder;
   std::shared_ptr<Prototype> prefab;
   float viaSetter = 0;
+  float duration = 0;
 
   template <class F>
   static void describe(F& f) {
@@ -72,7 +73,8 @@ class AllFields : public BaseFields {
         .field("points", &AllFields::points)
         .field("target", &AllFields::target)
         .field("recorder", &AllFields::recorder)
-        .field("prefab", &AllFields::prefab);
+        .field("prefab", &AllFields::prefab)
+        .field("duration", &AllFields::duration);
     f.template property<float>("doubled", [](AllFields& c, float v) { c.viaSetter = v * 2; });
   }
 };
