@@ -106,13 +106,14 @@ def make_loading():
 
 def make_level_templates():
     write("resources/Prefebs/Menu/Level Page.json", {"object": {"name": "Page", "components": [
-        stretch(), {"type": "GridLayoutGroup", "cellSize": [220, 220], "cellSpacing": [36, 36], "constraintCount": 3,
-                    "padding": [0, 0, 0, 0]}]}})
-    # Child 0 is the lock, child 1 the label: the panel shows one or the other's state.
+        stretch(), {"type": "FlexibleGridLayout", "fitType": "FixedColumns", "columns": 3, "fitX": True, "fitY": False,
+                    "cellsize": [220, 220], "spacing": [36, 36]}]}})
+    # Child 0 is the lock (a dark veil over the tile with a padlock badge), child 1 the label.
     write("resources/Prefebs/Menu/Level Button.json", {"object": {"name": "Level", "components": [
         rect(0, 0, 220, 220), image("Art/UI/level_tile", raycast=True), {"type": "Button"}], "children": [
-        {"name": "Lock", "components": [rect(0, -34, 64, 80), image("Art/UI/lock")]},
-        {"name": "Label", "components": [rect(0, 40, 200, 80), text("LV 1", 50, color=DARK)]}]}})
+        {"name": "Lock", "components": [stretch(), image("Art/UI/level_tile", "#2b2d4280")], "children": [
+            {"name": "Padlock", "components": [rect(80, 80, 52, 66), image("Art/UI/lock")]}]},
+        {"name": "Label", "components": [rect(0, 6, 200, 90), text("LV 1", 56, color=DARK)]}]}})
 
 
 def make_menu():
@@ -141,13 +142,14 @@ def make_menu():
          for n, x in (("Rate us", -300), ("More games", 0), ("Privacy", 300))]
     panel = {"id": "levelPanel", "name": "Level Panel", "active": False, "components": [
         stretch(), image("Art/UI/white", "#00000099", True)], "children": [
-        {"name": "Panel", "components": [rect(0, 0, 960, 1400), image("Art/UI/panel")], "children": [
-            {"name": "Title", "components": [rect(0, 600, 700, 110), text("Levels", 84, color=DARK)]},
-            button("Close Button", 410, 630, 110, 110, "Art/UI/close", "LevelSelection_Scene(false)", target="levels"),
-            {"id": "pages", "name": "Pages", "components": [rect(0, -20, 732, 952)]},
-            button("Back Button", -300, -600, 130, 130, "Art/UI/arrow", "ChangePage(false)", target="levels", oid="back")
+        {"name": "Panel", "components": [rect(0, 0, 960, 1240), image("Art/UI/panel")], "children": [
+            {"name": "Title", "components": [rect(0, 500, 700, 110), text("Levels", 84, color=DARK)]},
+            button("Close Button", 400, 540, 110, 110, "Art/UI/close", "LevelSelection_Scene(false)", target="levels"),
+            {"id": "pages", "name": "Pages", "components": [rect(0, 30, 732, 732)]},
+            {"id": "pageText", "name": "Page Number", "components": [rect(0, -470, 300, 80), text("", 48, color="#666666")]},
+            button("Back Button", -300, -470, 130, 130, "Art/UI/arrow", "ChangePage(false)", target="levels", oid="back")
             | {"scale": [-1, 1, 1]},
-            button("Next Button", 300, -600, 130, 130, "Art/UI/arrow", "ChangePage(true)", target="levels", oid="next")]}]}
+            button("Next Button", 300, -470, 130, 130, "Art/UI/arrow", "ChangePage(true)", target="levels", oid="next")]}]}
     write("scenes/Menu.json", {"objects": [
         camera(),
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
@@ -166,7 +168,8 @@ def make_menu():
         {"id": "levels", "name": "Level Selection", "components": [{
             "type": "LevelSelection", "Level_Panel": {"ref": "levelPanel"}, "Buttons": [{"ref": "back"}, {"ref": "next"}],
             "Scene": {"ref": "menu"}, "PageTemplate": "Prefebs/Menu/Level Page",
-            "ButtonTemplate": "Prefebs/Menu/Level Button", "PageParent": {"ref": "pages"}, "PerPage": 12}]}]})
+            "ButtonTemplate": "Prefebs/Menu/Level Button", "PageParent": {"ref": "pages"}, "PerPage": 9,
+            "PageNumber": {"ref": "pageText"}}]}]})
 
 
 if __name__ == "__main__":

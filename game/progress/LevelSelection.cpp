@@ -55,6 +55,14 @@ void LevelSelection::makePages() {
   // The arrows follow the made pages: nothing to page through means no arrows.
   if (Buttons.size() > 0 && Buttons[0]) Buttons[0]->setActive(false);
   if (Buttons.size() > 1 && Buttons[1]) Buttons[1]->setActive(pages > 1);
+  showPageNumber();
+}
+
+void LevelSelection::showPageNumber() {
+  fp::Text* t = PageNumber.get();
+  if (!t) return;
+  const int n = int(Pages.size());
+  t->setText(n > 1 ? std::to_string(current_page + 1) + " / " + std::to_string(n) : "");
 }
 
 void LevelSelection::bindButtons() {
@@ -112,6 +120,7 @@ void LevelSelection::ChangePage(bool Next) {
     Pages[size_t(current_page)]->setActive(true);
   if (Buttons.size() > 0 && Buttons[0]) Buttons[0]->setActive(current_page > 0);
   if (Buttons.size() > 1 && Buttons[1]) Buttons[1]->setActive(current_page < n - 1);
+  showPageNumber();
 }
 
 }  // namespace game

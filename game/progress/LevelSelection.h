@@ -10,6 +10,7 @@
 #include "platform/core/Prototype.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -27,7 +28,8 @@ class LevelSelection : public fp::Component {
   std::shared_ptr<fp::Prototype> PageTemplate;
   std::shared_ptr<fp::Prototype> ButtonTemplate;
   fp::Handle<fp::SceneObject> PageParent;  ///< Where made pages go (the panel when empty).
-  int PerPage = 12;                        ///< Buttons on a made page.
+  int PerPage = 9;                         ///< Buttons on a made page.
+  fp::Handle<fp::Text> PageNumber;         ///< Shows "page / pages" while there is more than one page.
 
   template <class F>
   static void describe(F& f) {
@@ -40,7 +42,8 @@ class LevelSelection : public fp::Component {
         .field("PageTemplate", &LevelSelection::PageTemplate)
         .field("ButtonTemplate", &LevelSelection::ButtonTemplate)
         .field("PageParent", &LevelSelection::PageParent)
-        .field("PerPage", &LevelSelection::PerPage);
+        .field("PerPage", &LevelSelection::PerPage)
+        .field("PageNumber", &LevelSelection::PageNumber);
   }
 
   /// Shows (true) or hides (false) the level panel.
@@ -59,6 +62,7 @@ class LevelSelection : public fp::Component {
   void start() override;
   void makePages();
   void bindButtons();
+  void showPageNumber();
 };
 
 }  // namespace game
