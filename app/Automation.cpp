@@ -1,15 +1,19 @@
 #include "app/Automation.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Runtime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -36,6 +40,80 @@ fp::SceneObject* findByPath(fp::Engine& engine, const std::string& path) {
   return found;
 }
 
+// A command whose fields are not what they should be; the message says which field and why.
+struct BadInput : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string shownValue(const json& v) {
+  if (v.is_number_float()) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v.get<double>());
+    return buf;
+  }
+  std::string text = v.dump();
+  return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+}
+
+std::string kindOf(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::string: return "a text";
+    case json::value_t::array: return "a list";
+    default: return "an object";
+  }
+}
+
+// A whole number in [min, max]; absent gives the default.
+long long wholeNumber(const json& cmd, const char* name, long long fallback, long long min, long long max) {
+  auto it = cmd.find(name);
+  if (it == cmd.end()) return fallback;
+  bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t(max)
+              : it->is_number_integer() ? it->get<int64_t>() >= min && it->get<int64_t>() <= max
+                                        : false;
+  if (!fits)
+    throw BadInput("\"" + std::string(name) + "\" must be a whole number from " + std::to_string(min) + " to " +
+                   std::to_string(max) + ", got " + shownValue(*it));
+  return it->get<long long>();
+}
+
+long long requiredWholeNumber(const json& cmd, const char* name, long long min, long long max) {
+  if (!cmd.contains(name)) throw BadInput("\"" + std::string(name) + "\" is missing");
+  return wholeNumber(cmd, name, 0, min, max);
+}
+
+// A finite number in [min, max]; absent gives the default.
+double number(const json& cmd, const char* name, double fallback, double min, double max) {
+  auto it = cmd.find(name);
+  if (it == cmd.end()) return fallback;
+  if (!it->is_number() || !(it->get<double>() >= min && it->get<double>() <= max)) {
+    char range[64];
+    std::snprintf(range, sizeof range, "from %.0f to %.0f", min, max);
+    throw BadInput("\"" + std::string(name) + "\" must be a number " + range + ", got " + shownValue(*it));
+  }
+  return it->get<double>();
+}
+
+// A text given in the command: saved keys and object paths are short names, never megabytes.
+std::string text(const json& cmd, const char* name, size_t maxBytes = 256) {
+  auto it = cmd.find(name);
+  if (it == cmd.end()) throw BadInput("\"" + std::string(name) + "\" is missing");
+  if (!it->is_string()) throw BadInput("\"" + std::string(name) + "\" must be a text, got " + kindOf(*it));
+  const std::string& s = it->get_ref<const std::string&>();
+  if (s.empty()) throw BadInput("\"" + std::string(name) + "\" must not be empty");
+  if (s.size() > maxBytes)
+    throw BadInput("\"" + std::string(name) + "\" is longer than " + std::to_string(maxBytes) + " bytes (" +
+                   std::to_string(s.size()) + ")");
+  return s;
+}
+
+constexpr long long kMaxFrames = 1000000;
+constexpr double kMaxCoordinate = 1e6;
+
 // A screen point from {"x":..,"y":..} pixels or {"world":[x,y]} through the main camera.
 bool pointOf(const json& cmd, fp::Vec2& out, std::string& error) {
   if (cmd.contains("world")) {
@@ -45,11 +123,16 @@ bool pointOf(const json& cmd, fp::Vec2& out, std::string& error) {
       return false;
     }
     const auto& w = cmd["world"];
-    out = cam->worldToScreenPoint({w.at(0).get<float>(), w.at(1).get<float>(), 0}).xy();
+    json xy = w.is_array() && w.size() == 2 ? json{{"x", w[0]}, {"y", w[1]}} : json::object();
+    if (!xy.contains("x")) throw BadInput("\"world\" must be [x, y] in world units");
+    float x = float(number(xy, "x", 0, -kMaxCoordinate, kMaxCoordinate));
+    float y = float(number(xy, "y", 0, -kMaxCoordinate, kMaxCoordinate));
+    out = cam->worldToScreenPoint({x, y, 0}).xy();
     return true;
   }
   if (cmd.contains("x") && cmd.contains("y")) {
-    out = {cmd["x"].get<float>(), cmd["y"].get<float>()};
+    out = {float(number(cmd, "x", 0, -kMaxCoordinate, kMaxCoordinate)),
+           float(number(cmd, "y", 0, -kMaxCoordinate, kMaxCoordinate))};
     return true;
   }
   error = "a pointer command needs \"x\" and \"y\" (screen pixels) or \"world\": [x, y]";
@@ -63,34 +146,45 @@ class Runner {
   }
   ~Runner() { fp::log::removeSink(sink_); }
 
-  json run(const json& cmd) {
-    const std::string c = cmd.value("cmd", "");
+  json run(const json& cmd, const std::string& c) {
     std::string error;
     json out{{"cmd", c}, {"ok", true}};
     if (c == "frames") {
-      advance(cmd.value("n", 1));
+      advance(wholeNumber(cmd, "n", 1, 0, kMaxFrames));
     } else if (c == "seconds") {
-      advance(int(cmd.value("s", 1.0) / Runtime::headlessFrameTime() + 0.5));
+      advance(int(number(cmd, "s", 1.0, 0, 10000) / Runtime::headlessFrameTime() + 0.5));
     } else if (c == "down" || c == "move" || c == "drag" || c == "up") {
       fp::Vec2 p;
       if (!pointOf(cmd, p, error)) return fail(out, error);
       if (c == "down") fp::Input::injectPointerDown(p);
       else if (c == "up") fp::Input::injectPointerUp(p);
       else fp::Input::injectPointerMove(p);
-      advance(cmd.value("frames", 1));
+      advance(wholeNumber(cmd, "frames", 1, 0, kMaxFrames));
     } else if (c == "press") {
-      fp::SceneObject* o = findByPath(engine_, cmd.value("path", ""));
+      const std::string path = text(cmd, "path");
+      fp::SceneObject* o = findByPath(engine_, path);
       fp::Button* b = o ? o->getComponent<fp::Button>() : nullptr;
-      if (!b) return fail(out, "no button at '" + cmd.value("path", "") + "'");
+      if (!b) return fail(out, "no button at '" + path + "'");
+      const long long frames = wholeNumber(cmd, "frames", 1, 0, kMaxFrames);
       b->click();
-      advance(cmd.value("frames", 1));
+      advance(frames);
     } else if (c == "setting") {
-      out["value"] = fp::SettingsStore::current().getInt(cmd.value("key", ""));
+      out["value"] = fp::SettingsStore::current().getInt(text(cmd, "key"));
     } else if (c == "set") {
-      fp::SettingsStore::current().setInt(cmd.value("key", ""), cmd.value("value", 0));
+      const std::string key = text(cmd, "key");
+      const int value = int(requiredWholeNumber(cmd, "value", INT32_MIN, INT32_MAX));
+      auto& store = fp::SettingsStore::current();
+      store.setInt(key, value);
+      // Answered only once it is in the file: the frame's other writes go along, as the frame would.
+      store.endFrame();
+      if (store.pendingWrites() != 0)
+        return fail(out, "'" + key + "' is set but could not be saved yet (see the log); retrying every frame");
+      if (!store.isPersistent())
+        return fail(out, "'" + key + "' is set for this session only: progress cannot be saved (see the log)");
     } else if (c == "object") {
-      fp::SceneObject* o = findByPath(engine_, cmd.value("path", ""));
-      if (!o) return fail(out, "no object at '" + cmd.value("path", "") + "'");
+      const std::string path = text(cmd, "path");
+      fp::SceneObject* o = findByPath(engine_, path);
+      if (!o) return fail(out, "no object at '" + path + "'");
       fp::Vec3 p = o->transform().position();
       out["active"] = o->activeInHierarchy();
       out["position"] = {p.x, p.y, p.z};
@@ -113,8 +207,13 @@ class Runner {
       if (!r || file.empty() || !r->saveScreenshot(file)) return fail(out, "cannot save a screenshot to '" + file + "'");
       out["file"] = file;
     } else if (c == "load") {
-      engine_.scenes().loadScene(cmd.value("scene", ""));
+      const std::string scene = text(cmd, "scene");
+      if (std::string why = fp::Resources::pathRefusal(scene, "scene name"); !why.empty()) return fail(out, why);
+      const int before = engine_.scenes().loadCount();
+      engine_.scenes().loadScene(scene);
       advance(1);
+      if (engine_.scenes().loadCount() == before || engine_.scenes().activeSceneName() != scene)
+        return fail(out, "scene '" + scene + "' cannot be loaded (see the log)");
     } else {
       return fail(out, "unknown command '" + c + "'");
     }
@@ -122,8 +221,8 @@ class Runner {
   }
 
  private:
-  void advance(int frames) {
-    for (int i = 0; i < frames; ++i) rt_.step();
+  void advance(long long frames) {
+    for (long long i = 0; i < frames; ++i) rt_.step();
   }
   static json fail(json out, const std::string& error) {
     out["ok"] = false;
@@ -164,11 +263,17 @@ int runAutomation(Runtime& runtime, const std::string& path) {
     json out;
     if (cmd.is_discarded() || !cmd.is_object()) {
       out = {{"ok", false}, {"line", number}, {"error", "not a JSON object"}};
+    } else if (auto c = cmd.find("cmd"); c == cmd.end() || !c->is_string()) {
+      out = {{"ok", false},
+             {"line", number},
+             {"error", c == cmd.end() ? "\"cmd\" is missing"
+                                      : "\"cmd\" must be a text naming a command, got " + kindOf(*c)}};
     } else {
+      const std::string name = c->get<std::string>();
       try {
-        out = runner.run(cmd);
+        out = runner.run(cmd, name);
       } catch (const std::exception& e) {
-        out = {{"cmd", cmd.value("cmd", "")}, {"ok", false}, {"line", number}, {"error", e.what()}};
+        out = {{"cmd", name}, {"ok", false}, {"line", number}, {"error", e.what()}};
       }
     }
     if (!out.value("ok", false)) ++failures;

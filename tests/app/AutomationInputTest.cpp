@@ -1,0 +1,180 @@
+// Automation lines that are not what they should be: each gets an error answer that says what was
+// wrong and the script goes on; an answer is sent only once what it reports is saved.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/storage/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ScriptRun {
+  int status = -1;
+  std::vector<json> answers;
+};
+
+fs::path scratch(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("fp-autoinput-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Runs the game on a script written to a file and reads every answer line.
+ScriptRun runScript(const std::string& script, const fs::path& dir, const std::string& extra = "--level 1") {
+  std::ofstream(dir / "script.jsonl") << script;
+  std::string cmd = std::string(FP_FOURPATHS_BIN) + " --script " + (dir / "script.jsonl").string() +
+                    " --data-dir " + (dir / "data").string() + " " + extra + " 2>/dev/null";
+  ScriptRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  r.status = WEXITSTATUS(pclose(p));
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) r.answers.push_back(json::parse(line, nullptr, false));
+  return r;
+}
+
+TEST(AutomationInput, LinesWithoutAUsableCommandAreAnsweredAndTheScriptGoesOn) {
+  fs::path dir = scratch("cmd");
+  ScriptRun r = runScript(
+      "{\"cmd\": 1}\n{\"cmd\": null}\n{\"cmd\": [\"frames\"]}\n{\"n\": 3}\n[1, 2]\nnot json\n"
+      "{\"cmd\": \"frames\", \"n\": \"ten\"}\n{\"cmd\": \"time\"}\n",
+      dir);
+  ASSERT_EQ(r.answers.size(), 8u);
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(r.answers[i].value("ok", true), false) << r.answers[i].dump();
+    EXPECT_EQ(r.answers[i].value("line", 0), int(i + 1)) << r.answers[i].dump();
+  }
+  EXPECT_EQ(r.answers[0]["error"], "\"cmd\" must be a text naming a command, got an integer");
+  EXPECT_EQ(r.answers[3]["error"], "\"cmd\" is missing");
+  EXPECT_EQ(r.answers[6]["error"], "\"n\" must be a whole number from 0 to 1000000, got \"ten\"");
+  EXPECT_EQ(r.answers[7]["ok"], true);
+  EXPECT_EQ(r.status, 1);
+  fs::remove_all(dir);
+}
+
+struct Nonsense {
+  const char* line;
+  const char* error;
+};
+
+TEST(AutomationInput, NonsenseValuesAreErrorsThatSayWhatWasWrong) {
+  const Nonsense cases[] = {
+      {R"({"cmd": "frames", "n": -5})", "\"n\" must be a whole number from 0 to 1000000, got -5"},
+      {R"({"cmd": "frames", "n": 1e300})", "\"n\" must be a whole number from 0 to 1000000, got 1e+300"},
+      {R"({"cmd": "frames", "n": 2.5})", "\"n\" must be a whole number from 0 to 1000000, got 2.5"},
+      {R"({"cmd": "seconds", "s": -1})", "\"s\" must be a number from 0 to 10000, got -1"},
+      {R"({"cmd": "seconds", "s": 1e300})", "\"s\" must be a number from 0 to 10000, got 1e+300"},
+      {R"({"cmd": "set", "key": "Hint", "value": 99999999999})",
+       "\"value\" must be a whole number from -2147483648 to 2147483647, got 99999999999"},
+      {R"({"cmd": "set", "key": "Hint", "value": 1e300})",
+       "\"value\" must be a whole number from -2147483648 to 2147483647, got 1e+300"},
+      {R"({"cmd": "set", "key": "Hint", "value": "3"})",
+       "\"value\" must be a whole number from -2147483648 to 2147483647, got \"3\""},
+      {R"({"cmd": "set", "key": "Hint"})", "\"value\" is missing"},
+      {R"({"cmd": "set", "value": 3})", "\"key\" is missing"},
+      {R"({"cmd": "set", "key": "", "value": 3})", "\"key\" must not be empty"},
+      {R"({"cmd": "set", "key": 7, "value": 3})", "\"key\" must be a text, got an integer"},
+      {R"({"cmd": "setting"})", "\"key\" is missing"},
+      {R"({"cmd": "down", "x": "left", "y": 3})", "\"x\" must be a number from -1000000 to 1000000, got \"left\""},
+      {R"({"cmd": "down", "world": [1]})", "\"world\" must be [x, y] in world units"},
+      {R"({"cmd": "up", "x": 1, "y": 2, "frames": -1})", "\"frames\" must be a whole number from 0 to 1000000, got -1"},
+      {R"({"cmd": "load", "scene": "Nowhere"})", "scene 'Nowhere' cannot be loaded (see the log)"},
+      {R"({"cmd": "load", "scene": "../../outside/evil"})",
+       "the scene name '../../outside/evil' is refused: it must stay inside the content folder (no '..', no "
+       "leading '/')"},
+      {R"({"cmd": "load"})", "\"scene\" is missing"},
+      {R"({"cmd": "object", "path": 3})", "\"path\" must be a text, got an integer"},
+  };
+  std::string script;
+  for (const Nonsense& c : cases) script += std::string(c.line) + "\n";
+  script += std::string(R"({"cmd": "set", "key": ")") + std::string(10'000'000, 'k') + R"(", "value": 1})" "\n";
+  script += R"({"cmd": "setting", "key": "Hint"})" "\n" R"({"cmd": "scene"})" "\n";
+  fs::path dir = scratch("nonsense");
+  ScriptRun r = runScript(script, dir);
+  const size_t n = std::size(cases);
+  ASSERT_EQ(r.answers.size(), n + 3);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(r.answers[i].value("ok", true), false) << cases[i].line;
+    EXPECT_EQ(r.answers[i].value("error", ""), cases[i].error) << cases[i].line;
+  }
+  EXPECT_EQ(r.answers[n]["error"], "\"key\" is longer than 256 bytes (10000000)");
+  EXPECT_EQ(r.answers[n + 1]["value"], 2);  // the first-run stock: no bad set reached the store
+  EXPECT_EQ(r.answers[n + 2]["name"], "GamePlay");  // no failed load changed the scene
+  fs::remove_all(dir);
+}
+
+// The game on a pipe, as a test harness drives it: the answer to `set` is read, then the game is
+// killed at once. What was acknowledged must be in the file.
+struct LiveGame {
+  pid_t pid = -1;
+  FILE* to = nullptr;
+  FILE* from = nullptr;
+  LiveGame(const fs::path& dataDir) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      int devnull = ::open("/dev/null", O_WRONLY);
+      dup2(devnull, 2);
+      close(in[1]);
+      close(out[0]);
+      execl(FP_FOURPATHS_BIN, FP_FOURPATHS_BIN, "--script", "-", "--level", "1", "--data-dir", dataDir.c_str(),
+            nullptr);
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to = fdopen(in[1], "w");
+    from = fdopen(out[0], "r");
+  }
+  json ask(const std::string& line) {
+    fprintf(to, "%s\n", line.c_str());
+    fflush(to);
+    char buf[65536];
+    if (!fgets(buf, sizeof buf, from)) return json();
+    return json::parse(buf, nullptr, false);
+  }
+  void kill() {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    fclose(to);
+    fclose(from);
+  }
+};
+
+TEST(AutomationInput, AnAcknowledgedSetIsSavedEvenIfTheGameIsKilledRightAfter) {
+  fs::path dir = scratch("durable");
+  LiveGame game(dir / "data");
+  ASSERT_GT(game.pid, 0);
+  ASSERT_EQ(game.ask(R"({"cmd": "frames", "n": 2})").value("ok", false), true);
+  json a = game.ask(R"({"cmd": "set", "key": "StarsLevel3", "value": 41})");
+  ASSERT_EQ(a.value("ok", false), true) << a.dump();
+  game.kill();  // idle after the answer: nothing else would have saved it
+  auto store = fp::SettingsStore::open(dir / "data" / fp::kSettingsFileName);
+  EXPECT_EQ(store->getInt("StarsLevel3"), 41);
+  fs::remove_all(dir);
+}
+
+}  // namespace
