@@ -14,10 +14,17 @@ bool parseInt(const std::string& s, long long min, long long max, long long& out
   return ec == std::errc() && p == end && out >= min && out <= max;
 }
 
+// "1080x1920, 1080x2400, ...": the screen profiles the game is tested on.
+std::string profileNames() {
+  std::string names;
+  for (const auto& p : fp::ScreenProfile::known()) names += (names.empty() ? "" : ", ") + p.name;
+  return names;
+}
+
 }  // namespace
 
 std::string usage() {
-  return "Usage: fourpaths [options]\n"
+  return std::string("Usage: fourpaths [options]\n"
          "\n"
          "Plays Four Paths in a phone-shaped window, or headless for tests and automation.\n"
          "\n"
@@ -27,7 +34,8 @@ std::string usage() {
          "  --frames N           run N frames, then quit (with --headless)\n"
          "  --level N            start level N (1 = the first level)\n"
          "  --scene NAME         start in the scene NAME instead of the first of the build list\n"
-         "  --screen WxH         screen size in pixels, e.g. 1080x1920 (default), 1080x2400, 1536x2048\n"
+         "  --screen WxH|NAME    screen size in pixels (default 1080x1920), or a profile with its safe area:\n"
+         "                       ") + profileNames() + "\n" +
          "  --data-dir DIR       keep the saved progress in DIR (also FOURPATHS_DATA_DIR)\n"
          "  --script FILE        run an automation script (JSON lines; - reads standard input)\n"
          "  --screenshot FILE    save the last frame as a PNG image\n"
@@ -80,7 +88,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       if (a == "--screen" && !fp::ScreenProfile::byName(v)) {
-        r.error = "fourpaths: --screen expects WxH (e.g. 1080x2400) or a profile name, not '" + v + "'";
+        r.error = "fourpaths: --screen expects WxH with each side from " + std::to_string(fp::ScreenProfile::kMinSide) +
+                  " to " + std::to_string(fp::ScreenProfile::kMaxSide) + " pixels (e.g. 1080x2400) or a profile name (" +
+                  profileNames() + "), not '" + v + "'";
         return r;
       }
       if (a == "--scene") {

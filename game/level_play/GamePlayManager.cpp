@@ -31,6 +31,12 @@ void setText(const fp::Handle<fp::Text>& t, std::string s) {
 void setActive(const fp::Handle<fp::SceneObject>& o, bool on) {
   if (fp::SceneObject* obj = o.get()) obj->setActive(on);
 }
+// "+n"; appended rather than "+" + ..., which g++ 12 warns about falsely at -O3.
+std::string plusCount(int n) {
+  std::string s = "+";
+  s += std::to_string(n);
+  return s;
+}
 }  // namespace
 
 void GamePlayManager::start() {
@@ -104,7 +110,7 @@ void GamePlayManager::Calculate_Rewarded_Germs() {
   if (Level* level = currentLevel.get())
     if (auto* d = level->object().getComponentInChildren<DiamondCollect>()) c = d->val();
   Germs = c;
-  setText(Collected_Germs, "+" + std::to_string(c));
+  setText(Collected_Germs, plusCount(c));
   const int b = (c / 5) * 5 + 5;
   if (b > 20) {
     min_germs = 20;
@@ -140,7 +146,7 @@ fp::Task GamePlayManager::wait() {
   const int g = engine().random().range(min_germs, max_germs);
   for (int i = Germs; i < g; ++i) {
     co_await fp::waitSeconds(0.0000001);
-    setText(Collected_Germs, "+" + std::to_string(i));
+    setText(Collected_Germs, plusCount(i));
   }
   isLevelEnd = true;
   Germs += g;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -13,6 +15,23 @@ constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
 bool g_open = false;  // SDL_mixer has one device per process
 int toMixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+// The ALSA library that SDL loads at run time prints its own lines to stderr when it finds no
+// sound card; our single warning says all a player needs, so its printer is replaced by one that
+// prints nothing. Loading it first makes SDL's later load share the same library and handler.
+void quietAlsaLines(const char*, int, const char*, int, const char*, ...) {}
+
+void quietTheSoundLibrary() {
+  using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return true;  // no ALSA on this machine: nothing to quieten
+    auto set = reinterpret_cast<int (*)(Printer)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&quietAlsaLines);
+    return true;  // the library stays loaded for the process, as SDL keeps it
+  }();
+  (void)done;
+}
 }  // namespace
 
 std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
@@ -20,6 +39,7 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
     error = "the audio device is already open in this process";
     return nullptr;
   }
+  quietTheSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;

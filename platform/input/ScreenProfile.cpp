@@ -30,7 +30,7 @@ std::optional<ScreenProfile> ScreenProfile::byName(std::string_view name) {
   auto r1 = std::from_chars(name.data(), name.data() + x, w);
   auto r2 = std::from_chars(name.data() + x + 1, name.data() + name.size(), h);
   if (r1.ec != std::errc{} || r1.ptr != name.data() + x || r2.ec != std::errc{} ||
-      r2.ptr != name.data() + name.size() || w < 16 || h < 16 || w > 8192 || h > 8192)
+      r2.ptr != name.data() + name.size() || w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide)
     return std::nullopt;
   return ScreenProfile{std::string(name), w, h, {0, 0, float(w), float(h)}, 320};
 }

@@ -16,6 +16,9 @@ struct ScreenProfile {
   Rect safeArea{0, 0, 1080, 1920}; ///< Part not covered by notches or rounded corners, bottom-left origin.
   float dpi = 420;                 ///< Pixels per inch.
 
+  static constexpr int kMinSide = 16;    ///< Smallest width or height a "WxH" profile may have.
+  static constexpr int kMaxSide = 8192;  ///< Largest width or height a "WxH" profile may have.
+
   /// A known profile ("1080x2400", "tablet", ...) or any "WxH" (full safe area); nullopt otherwise.
   [[nodiscard]] static std::optional<ScreenProfile> byName(std::string_view name);
   /// The profiles the game is tested on.

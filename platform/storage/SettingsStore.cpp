@@ -20,7 +20,12 @@ int toInt(float f) {
   return int(f);
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) {
+  std::string q = "'";  // appended, not "'" + ...: g++ 12 warns falsely about that form at -O3
+  q += p.string();
+  q += '\'';
+  return q;
+}
 
 }  // namespace
 

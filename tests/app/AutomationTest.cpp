@@ -91,14 +91,19 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest,
                                            BadArgs{"--level 0", "--level expects a whole number of 1 or more"},
                                            BadArgs{"--frames", "--frames needs a value"},
                                            BadArgs{"--screen tiny-ish", "--screen expects WxH"},
+                                           BadArgs{"--screen 10x10", "each side from 16 to 8192 pixels"},
                                            BadArgs{"--script /nonexistent/x.jsonl", "cannot read the script"},
                                            BadArgs{"--script /tmp", "cannot read the script /tmp: it is a directory"},
                                            BadArgs{"--headless --scene ../../outside/evil",
                                                    "--scene: the scene name '../../outside/evil' is refused"}));
 
-TEST(AutomationTest, HelpDescribesTheOptions) {
-  ProcessRun r = fourpaths("--help");
-  EXPECT_EQ(r.status, 0);
+TEST(AutomationTest, HelpDescribesTheOptionsAndNamesEveryScreenProfile) {
+  Captured c = capture(std::string(FP_FOURPATHS_BIN) + " --help 2>&1");
+  EXPECT_EQ(c.status, 0);
+  for (const char* option : {"--headless", "--level", "--scene", "--screen", "--script", "--data-dir"})
+    EXPECT_NE(c.out.find(option), std::string::npos) << option;
+  for (const char* profile : {"1080x1920", "1080x2400", "1536x2048", "720x1280", "480x800"})
+    EXPECT_NE(c.out.find(profile), std::string::npos) << profile;
 }
 
 }  // namespace

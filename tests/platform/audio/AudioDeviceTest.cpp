@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -49,6 +54,40 @@ TEST(AudioDeviceTest, DeviceThatCannotOpenWarnsOnceAndRunsSilentOnTheClock) {
   int warnings = 0;
   for (auto& l : log.lines()) warnings += l.text.find("cannot open an audio device") != std::string::npos;
   EXPECT_EQ(warnings, 1);
+}
+
+// What the process writes to stderr (file descriptor 2, so C libraries are caught too) while `run` runs.
+template <class F>
+std::string stderrOf(F run) {
+  std::fflush(stderr);
+  char path[] = "/tmp/fp-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  const int saved = dup(2);
+  dup2(file, 2);
+  run();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(file);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path);
+  return text.str();
+}
+
+TEST(AudioDeviceTest, MissingSoundCardPrintsNoLinesOfTheSoundLibrary) {
+  if (!hasDriver("alsa")) GTEST_SKIP() << "this SDL has no ALSA driver";
+  DriverScope driver("alsa");
+  setenv("AUDIODEV", "fp_no_such_sound_card", 1);  // fails the same way on machines that have a card
+  bool silent = false;
+  const std::string printed = stderrOf([&] {
+    fp::Engine engine;
+    silent = engine.addSystem(std::make_unique<fp::AudioSystem>(fp::AudioOutput::Device))->isSilent();
+  });
+  unsetenv("AUDIODEV");
+  ASSERT_TRUE(silent) << "the fixture relies on the device failing to open";
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 TEST(AudioDeviceTest, RealMixerPlaysMutesAndStops) {
