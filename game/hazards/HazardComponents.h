@@ -2,7 +2,7 @@
 // The level hazards' and pickups' components, registered for the scene loader.
 namespace game {
 
-/// Registers DiamondCollect and MoveDiamond (safe to call more than once).
+/// Registers the diamonds, obstacles, roads and vehicles, and barriers (safe to call more than once).
 void registerHazardComponents();
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/hazards/Road.h"
 #include "game/level_play/Effects.h"
 #include "game/level_play/Character.h"
 #include "game/level_play/GamePlayManager.h"
@@ -27,6 +28,8 @@ void Level::MovePlayer(bool val) {
     if (Character* c = p.get()) c->Move_Player();
   for (auto& p : others)
     if (Character* c = p.get()) c->Move_Player();
+  for (auto& r : std::vector(_road))
+    if (Road* road = r.get(); road && !road->carMove) road->Move_Cars();
 }
 
 void Level::Check_Level() {

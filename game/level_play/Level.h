@@ -3,6 +3,7 @@
 // walker has a path and reports the outcome when every player walker has decided.
 #include <vector>
 
+#include "game/hazards/Road.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
@@ -23,13 +24,16 @@ class Level : public fp::Component {
   std::vector<fp::Handle<Character>> Players;
   std::vector<fp::Handle<Character>> Non_Players;
   std::vector<fp::Handle<fp::BoxCollider2D>> Houses;
+  /// The level's roads; those not running yet start when the walkers set off.
+  std::vector<fp::Handle<Road>> _road;
 
   template <class F>
   static void describe(F& f) {
     f.field("Hint", &Level::Hint)
         .field("IOS_Hint", &Level::IOS_Hint)
         .field("Diamond_Collect", &Level::Diamond_Collect)
-        .field("Houses", &Level::Houses);
+        .field("Houses", &Level::Houses)
+        .field("_road", &Level::_road);
   }
 
   /// A walker's path is ready; `val` is true for its first report, false for a redrawn path.

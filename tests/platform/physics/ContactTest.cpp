@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"DynamicMovedIntoKinematicTrigger", BT::Dynamic, false, Target::KinematicBody, true, true, kEnterExitTarget, kEnterExitMover, true},
         ContactCase{"DynamicMovedIntoDynamicTrigger", BT::Dynamic, false, Target::DynamicBody, true, true, kEnterExitTarget, kEnterExitMover, true},
         ContactCase{"TriggerMovedOverTrigger", BT::Dynamic, true, Target::StaticCollider, true, true, kEnterExitTarget, kEnterExitMover, true},
+        // A vehicle (kinematic trigger moved by a tween) meets obstacles, barrier zones and walkers.
+        ContactCase{"KinematicTriggerMovedOverStaticSolid", BT::Kinematic, true, Target::StaticCollider, false, true, kEnterExitTarget, kEnterExitMover, true},
+        ContactCase{"KinematicTriggerMovedOverStaticTrigger", BT::Kinematic, true, Target::StaticCollider, true, true, kEnterExitTarget, kEnterExitMover, true},
+        ContactCase{"KinematicTriggerMovedOverDynamicSolid", BT::Kinematic, true, Target::DynamicBody, false, true, kEnterExitTarget, kEnterExitMover, true},
+        ContactCase{"KinematicTriggerMovedOverDynamicTrigger", BT::Kinematic, true, Target::DynamicBody, true, true, kEnterExitTarget, kEnterExitMover, true},
+        ContactCase{"KinematicTriggerVelocityOverStaticSolid", BT::Kinematic, true, Target::StaticCollider, false, false, kEnterExitTarget, kEnterExitMover, true},
         // Solids: a dynamic mover is stopped by static and kinematic solids and only begins.
         ContactCase{"DynamicMovedIntoStaticSolidStops", BT::Dynamic, false, Target::StaticCollider, false, true, {"begin target"}, {"begin mover"}, false},
         ContactCase{"DynamicVelocityIntoStaticSolidStops", BT::Dynamic, false, Target::StaticCollider, false, false, {"begin target"}, {"begin mover"}, false},
@@ -319,6 +325,37 @@ TEST_F(PhysicsTest, WalkersMovedByTweensMeetEachOther) {
   }
   EXPECT_EQ(ar->seen, (Log{"enter b", "exit b"}));
   EXPECT_EQ(br->seen, (Log{"enter a", "exit a"}));
+}
+
+// A pooled vehicle: mirrored for a reversed road, put away mid-contact, moved back to the road's
+// entry while inactive and sent out again.
+TEST_F(PhysicsTest, APooledVehicleIsMirroredLeavesItsContactsWhenPutAwayAndStartsCleanWhereItIsMoved) {
+  auto* car = object("car", {0, 0});
+  car->transform().setLocalScale({-1, 1, 1});
+  auto* cb = body(car, BT::Kinematic);
+  auto* shape = box(car, {2, 1}, true);
+  shape->setOffset({0.5f, 0});  // the front, mirrored, lies to the left
+  EXPECT_EQ(fp::Physics2D::overlapPoint({-1.2f, 0}), shape);
+  EXPECT_EQ(fp::Physics2D::overlapPoint({1.2f, 0}), nullptr);
+  auto* carLog = recorder(car);
+  auto* rock = object("rock", {-1, 0});
+  box(rock, {0.5f, 0.5f});
+  auto* rockLog = recorder(rock);
+  engine.runFrames(1, 1.0f / 60);
+  ASSERT_EQ(carLog->seen, (Log{"enter rock"}));
+
+  car->setActive(false);
+  EXPECT_EQ(rockLog->seen, (Log{"enter car", "exit car"}));
+  car->transform().setPosition({10, 0, 0});
+  car->setActive(true);
+  engine.runFrames(2, 1.0f / 60);
+  EXPECT_EQ(carLog->seen, (Log{"enter rock"})) << "the vehicle starts where it was moved, away from the rock";
+  EXPECT_EQ(cb->position(), fp::Vec2(10, 0));
+  for (int frame = 1; frame <= 30; ++frame) {
+    cb->movePosition({10 - 10 * frame / 30.0f, 0});
+    engine.runFrame(1.0f / 60);
+  }
+  EXPECT_EQ(carLog->seen, (Log{"enter rock", "enter rock"}));
 }
 
 TEST_F(PhysicsTest, NoStepsAtTimeScaleZero) {
