@@ -123,10 +123,109 @@ def line_object(name, oid, pts, material, width, active, reso=None, world=False)
     return {"id": oid, "name": name, "active": active, "components": comps}
 
 
+# ---- hazards --------------------------------------------------------------------------------
+# Roads, vehicles, barrier zones and their bars sit on layer 2: paths may be drawn across them
+# (the drawer's queries leave that layer out). Obstacles stay on the default layer and block paths.
+VEHICLES = {"Car": ("Art/Level/car", [200, 110], [170, 84]), "Bus": ("Art/Level/bus", [300, 120], [272, 94])}
+ROAD_HALF = 90  # the road strip is 180 high
+
+
+def make_vehicles():
+    for name, (art, size, box) in VEHICLES.items():
+        write(f"resources/Prefebs/Vehicles/{name}.json", {"object": {
+            "name": name, "tag": "Vehical", "layer": 2, "components": [
+                {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True},
+                {"type": "BoxCollider2D", "isTrigger": True, "size": box},
+                {"type": "Vehical"}],
+            "children": [{"name": "Body", "layer": 2, "components": [rect(w=size[0], h=size[1]), image(art)]}]}})
+
+
+def road_objects(i, road):
+    """A road strip across the level with its two ends; vehicles drive from Start to End (left to
+    right) or, reversed, from End to Start, mirrored."""
+    y = road["y"]
+    x0, x1 = road.get("span", [-700, 700])
+    rid = f"road{i}"
+    comp = {"type": "Road", "Reverse": road.get("reverse", False), "Loop": road.get("loop", False),
+            "StartPoint": {"ref": f"{rid}start"}, "EndPoint": {"ref": f"{rid}end"},
+            "Vehical_Prefeb": f"Prefebs/Vehicles/{road.get('vehicle', 'Car')}",
+            "Anim_Duration": road["duration"], "Delay": road.get("delay", 1.0),
+            "Size": road.get("size", 1.0), "Total_vehicals": road.get("count", 1)}
+    s0, s1 = road.get("strip", [-600, 600])  # the drawn strip; a road may end short of the edge
+    strip = {"name": "Strip", "layer": 2, "components": [rect((s0 + s1) / 2, 0, s1 - s0, 2 * ROAD_HALF),
+                                                          image("Art/Level/road")]}
+    return {"id": rid, "name": road.get("name", f"Road {i + 1}"), "layer": 2, "components": [rect(0, y, 1080, 2 * ROAD_HALF), comp],
+            "children": [strip,
+                         {"id": f"{rid}start", "name": "StartPoint", "position": [x0, 0]},
+                         {"id": f"{rid}end", "name": "EndPoint", "position": [x1, 0]}]}
+
+
+BAR_RAISED = 75 + 130  # the bar waits above the gap once shown, then drops to local y 75 across it
+
+
+def barrier_group_objects(g, group):
+    """A barrier group: each gate a trigger zone between two posts, with a bar shown when the
+    group is ready that drops across the gap when it closes."""
+    gid = f"group{g}"
+    out = [{"id": gid, "name": f"Barrier Group {g + 1}", "components": [
+        {"type": "BarrierList", "barrier_list": [{"ref": f"{gid}gate{k}"} for k in range(len(group))]}]}]
+    for k, gate in enumerate(group):
+        x, y = gate["at"]
+        w, h = gate.get("size", [240, 120])
+        zid = f"{gid}gate{k}"
+        out.append({"id": zid, "name": f"Barrier {g + 1}.{k + 1}", "layer": 2, "components": [
+            rect(x, y, w, h), image("Art/UI/white", "#ffe07a55"),
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [w, h]},
+            {"type": "Barrier", "_main": {"ref": gid}, "_Barrier": {"ref": f"{zid}bar"}}],
+            "children": [
+                {"name": "Post Left", "layer": 2, "components": [rect(-w / 2 - 20, 10, 60, 90), image("Art/Level/barrier_post")]},
+                {"name": "Post Right", "layer": 2, "components": [rect(w / 2 + 20, 10, 60, 90), image("Art/Level/barrier_post")]},
+                {"name": "Bar Holder", "layer": 2, "position": [0, -75], "children": [
+                    {"id": f"{zid}bar", "name": "Bar", "layer": 2, "active": False,
+                     "components": [rect(0, BAR_RAISED, w + 40, 40), image("Art/Level/barrier")]}]}]})
+    return out
+
+
+def obstacle_object(i, ob):
+    """A rock (static, tag "Obstacles") or a crate on a dynamic body that an Obstacles component
+    holds still once something pushes it."""
+    x, y = ob["at"]
+    kind = ob.get("kind", "rock")
+    comps = []
+    if kind == "rock":
+        r = ob.get("radius", 55)
+        comps.append({"type": "CircleCollider2D", "radius": r})
+        art, size = "Art/Level/rock", [2.2 * r, 2 * r]
+    else:
+        w = ob.get("size", 100)
+        comps += [{"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "freezeRotation": True,
+                   "mass": ob.get("mass", 1)},
+                  {"type": "BoxCollider2D", "size": [w, w]}]
+        art, size = "Art/Level/crate", [w, w]
+    if kind != "rock" or "pushes" in ob:
+        hold = {"type": "Obstacles", "pushForce": ob.get("pushForce", 1)}
+        if "pushes" in ob:  # a pusher: holds and pushes another body from the first frame
+            hold["obstacle"] = {"ref": ob["pushes"]}
+        comps.append(hold)
+    o = {"name": ob.get("name", f"{kind.title()} {i + 1}"), "tag": ob.get("tag", "Obstacles"), "position": [x, y],
+         "components": comps, "children": [{"name": "Art", "components": [rect(w=size[0], h=size[1]), image(art)]}]}
+    if "id" in ob:
+        o["id"] = ob["id"]
+    return o
+
+
 def level_template(n, layout):
     children = []
     houses = []
-    # Decoration first so it draws under everything.
+    roads = []
+    # Decoration first so it draws under everything; roads under walls, houses and walkers.
+    for i, road in enumerate(layout.get("roads", [])):
+        children.append(road_objects(i, road))
+        roads.append({"ref": f"road{i}"})
+    for g, group in enumerate(layout.get("barriers", [])):
+        children.extend(barrier_group_objects(g, group))
+    for i, ob in enumerate(layout.get("obstacles", [])):
+        children.append(obstacle_object(i, ob))
     for i, wall in enumerate(layout.get("walls", [])):
         x, y, w, h = wall
         children.append({"name": f"Wall {i + 1}", "tag": "Untagged", "components": [
@@ -209,6 +308,8 @@ def level_template(n, layout):
                 {"type": "DiamondCollect", "Amount": {"ref": "diamondAmount"}}]}]})
     level = {"type": "Level", "Hint": {"ref": "hint"}, "IOS_Hint": {"ref": "hintIos"},
              "Diamond_Collect": {"ref": "diamondPanel"}, "Houses": houses}
+    if roads:
+        level["_road"] = roads
     return {"object": {"id": "root", "name": f"Level {n}", "components": [
         # Above the drawn lines (sorting order 3): walkers and houses stand on their paths.
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 5},
@@ -271,6 +372,53 @@ LEVELS = [
      "houses": [("Green", [-390, 420]), ("Blue", [130, 420]), ("Pink", [-130, 420]), ("Yellow", [390, 420])],
      "diamonds": [[0, -200], [-390, 0], [390, 0]]},
 ]
+
+
+# Small fixed levels for the rule tests (tests/data/levels/rules): each shows some rules on its
+# own and is never changed to suit the shipped levels.
+TEST_LEVELS = {
+    # Roads only, far from the walker: one-shot, looping with too few vehicles, reversed.
+    "traffic": {
+        "walkers": [{"kind": "Green", "at": [-420, -560], "solution": [[-420, -560], [-420, 480]]}],
+        "houses": [("Green", [-420, 560])],
+        "roads": [{"name": "Once Road", "y": -300, "duration": 1.0, "count": 2},
+                  {"name": "Loop Road", "y": 0, "loop": True, "duration": 1.0, "delay": 0.4, "count": 2},
+                  {"name": "Reverse Road", "y": 300, "reverse": True, "duration": 1.0, "count": 1, "vehicle": "Bus"}]},
+    # A looping road that runs into two rocks side by side, and one that crosses a barrier.
+    "blocked": {
+        "walkers": [{"kind": "Green", "at": [-420, -560], "solution": [[-420, -560], [-420, 480]]}],
+        "houses": [("Green", [-420, 560])],
+        "roads": [{"name": "Rock Road", "y": -200, "loop": True, "duration": 1.4, "delay": 0.5, "count": 4},
+                  {"name": "Gate Road", "y": 250, "loop": True, "duration": 1.4, "delay": 0.5, "count": 4}],
+        "obstacles": [{"at": [100, -200], "radius": 40}, {"at": [100, -170], "radius": 40}],
+        "barriers": [[{"at": [100, 250], "size": [160, 180]}]]},
+    # Two walkers, a group of two gates in their ways and a lone gate elsewhere.
+    "barriers": {
+        "walkers": [{"kind": "Green", "at": [-300, -560], "solution": [[-300, -560], [-300, 480]]},
+                    {"kind": "Pink", "at": [300, -560], "solution": [[300, -560], [300, 480]]}],
+        "houses": [("Green", [-300, 560]), ("Pink", [300, 560])],
+        "barriers": [[{"at": [-300, 0]}, {"at": [300, 0]}], [{"at": [0, -350], "size": [160, 120]}]]},
+    # A guard walks into a crate that holds itself once pushed; a pusher drives another crate away.
+    "obstacles": {
+        "walkers": [{"kind": "Green", "at": [-420, -560], "solution": [[-420, -560], [-420, 480]]},
+                    {"kind": "Obstacles", "at": [-400, -300], "route": [[-300, -300], [150, -300]]}],
+        "houses": [("Green", [-420, 560])],
+        "obstacles": [{"kind": "crate", "name": "Held Crate", "at": [-100, -300]},
+                      {"kind": "crate", "name": "Free Crate", "id": "freeCrate", "at": [0, 300], "mass": 2},
+                      {"kind": "rock", "name": "Pusher", "at": [-200, 300], "radius": 30, "pushes": "freeCrate",
+                       "pushForce": 120}]},
+    # One walker of each kind, side by side, each with a straight way up.
+    "walkers": {
+        "walkers": [{"kind": "Green", "at": [-350, -560], "solution": [[-350, -560], [-350, 480]]},
+                    {"kind": "Thief", "at": [0, -560], "route": [[0, -500], [0, 480]]},
+                    {"kind": "Obstacles", "at": [350, -560], "route": [[350, -500], [350, 480]]}],
+        "houses": [("Green", [-350, 560])]},
+}
+
+
+def make_test_levels():
+    for name, layout in TEST_LEVELS.items():
+        write(f"tests/data/levels/rules/{name}.json", level_template(0, layout))
 
 
 def make_levels():
@@ -416,6 +564,8 @@ def make_managers():
 if __name__ == "__main__":
     make_managers()
     make_walkers()
+    make_vehicles()
+    make_test_levels()
     n = make_levels()
     make_gameplay_scene(n)
     print(f"wrote walkers, materials, {n} levels and the gameplay scene")

@@ -1,7 +1,5 @@
 #include "game/hazards/Road.h"
 
-#include <algorithm>
-
 #include "game/hazards/Vehical.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -59,9 +57,7 @@ void Road::Enque_Vehical(Vehical& v) {
   if (auto* rb = v.object().getComponent<fp::Rigidbody2D>()) fp::Tweens::kill(*rb);
   v.object().setActive(false);
   v.object().transform().setPosition(entryEnd());
-  // A vehicle is in the pool at most once, however many contacts sent it back in one step.
-  if (std::none_of(Cars.begin(), Cars.end(), [&](const fp::Handle<Vehical>& h) { return h.get() == &v; }))
-    Cars.emplace_back(&v);
+  Cars.emplace_back(&v);
 }
 
 fp::Task Road::Car() {

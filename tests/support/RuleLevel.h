@@ -1,0 +1,73 @@
+#pragma once
+// Plays a rule test level from tests/data/levels/rules in place of level 1 of the headless game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeindex>
+
+#include "game/hazards/Road.h"
+#include "game/level_play/Character.h"
+#include "game/level_play/Level.h"
+#include "game/level_play/PathCreater.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Prototype.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "support/GameWorld.h"
+
+namespace fp::test {
+
+class RuleLevel : public GameWorld {
+ public:
+  explicit RuleLevel(const std::string& name, std::string screen = "1080x1920")
+      : GameWorld(Options{std::move(screen)}) {
+    const std::string shown = "tests/data/levels/rules/" + name + ".json";
+    auto proto = engine().resources().loadFile(FP_TEST_DATA "/levels/rules/" + name + ".json", shown);
+    if (!proto) throw std::runtime_error("cannot read " + shown);
+    engine().resources().cache()[{std::type_index(typeid(fp::Prototype)), "Prefebs/Levels/1"}] = proto;
+    startLevel(1, 1);
+  }
+
+  /// The first object of the level whose name is `name`.
+  fp::SceneObject* find(const std::string& name) {
+    fp::SceneObject* found = nullptr;
+    if (game::Level* l = level()) visit(&l->object(), name, found);
+    return found;
+  }
+  template <class T>
+  T* find(const std::string& name) {
+    fp::SceneObject* o = find(name);
+    return o ? o->getComponent<T>() : nullptr;
+  }
+
+  /// Level canvas units to world units.
+  fp::Vec2 world(fp::Vec2 canvas) { return level()->transform().transformPoint({canvas.x, canvas.y, 0}).xy(); }
+
+  /// A path that paces to and fro at the level's bottom edge for about `seconds`: the walk starts
+  /// and nothing is decided (and replayed) while a test watches.
+  static std::vector<fp::Vec2> pacing(float x, float seconds) {
+    std::vector<fp::Vec2> out;
+    for (int i = 0; i < int(seconds / 0.28f) + 1; ++i) out.push_back({x + (i % 2 ? 160.0f : 0.0f), -560});
+    return out;
+  }
+
+  /// Gives a walker a path in canvas units (as a drawer would) and reports it.
+  void walk(const std::string& drawerName, const std::vector<fp::Vec2>& canvasPoints) {
+    game::Character* c = drawer(drawerName)->Character.get();
+    c->points.clear();
+    for (fp::Vec2 p : canvasPoints) c->points.push_back(world(p));
+    c->DrawDone(c->points.back(), true);
+  }
+
+ private:
+  static void visit(fp::SceneObject* o, const std::string& name, fp::SceneObject*& found) {
+    if (found) return;
+    if (o->name() == name) {
+      found = o;
+      return;
+    }
+    for (size_t i = 0; i < o->childCount(); ++i) visit(o->child(i), name, found);
+  }
+};
+
+}  // namespace fp::test
