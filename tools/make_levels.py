@@ -10,6 +10,7 @@ RES = os.path.join(ROOT, "resources")
 COLOURS = {"Green": "#3cb371", "Blue": "#3d7be0", "Pink": "#ee5fa7", "Yellow": "#f5c518"}
 COLOUR_INDEX = {"Green": 0, "Blue": 1, "Pink": 2, "Yellow": 3}
 HOUSE_SIZE = [220, 240]
+WALKER_SKINS = 6  # art for skins 3 and up comes from tools/make_skins.py
 
 
 def lighten(hex_colour, amount):
@@ -83,7 +84,7 @@ def walker_template(name, art, tag, player):
 
 def make_walkers():
     for colour in COLOURS:
-        for k in (1, 2):
+        for k in range(1, WALKER_SKINS + 1):
             write(f"resources/Prefebs/Characters/{colour}- Character {k}.json",
                   walker_template(f"{colour}- Character {k}", f"Art/Characters/{colour} {k}", "Player", True))
     write("resources/Prefebs/Characters/Thief- Character.json",
