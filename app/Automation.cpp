@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runtime.h"
+#include "game/progress/Spin.h"
+#include "game/progress/UnlockItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -206,6 +208,11 @@ class Runner {
       const std::string file = cmd.value("file", "");
       if (!r || file.empty() || !r->saveScreenshot(file)) return fail(out, "cannot save a screenshot to '" + file + "'");
       out["file"] = file;
+    } else if (c == "spin") {
+      fp::SceneObject* o = findByPath(engine_, cmd.value("path", ""));
+      game::Spin* wheel = o ? o->getComponent<game::Spin>() : nullptr;
+      if (!wheel) return fail(out, "no spin wheel at '" + cmd.value("path", "") + "'");
+      spin(*wheel, cmd.value("s", 10.0), out);
     } else if (c == "load") {
       const std::string scene = text(cmd, "scene");
       if (std::string why = fp::Resources::pathRefusal(scene, "scene name"); !why.empty()) return fail(out, why);
@@ -223,6 +230,25 @@ class Runner {
  private:
   void advance(long long frames) {
     for (long long i = 0; i < frames; ++i) rt_.step();
+  }
+  // Clicks the wheel's spin button and runs frames until the spin has ended (at most `limit` seconds).
+  void spin(game::Spin& wheel, double limit, json& out) {
+    fp::Handle<game::Spin> h(&wheel);
+    game::ShopSpins* shop = wheel.Manager.get();
+    fp::Handle<game::UnlockItem> prize;
+    if (shop && !shop->listOf(wheel.spin_Item).empty()) prize = shop->listOf(wheel.spin_Item).front();
+    const bool was = wheel.alreadyRun;
+    if (fp::Button* b = wheel.spinButton.get()) b->click();
+    const bool spun = !was && wheel.alreadyRun;
+    int frames = 0;
+    const int most = int(limit / Runtime::headlessFrameTime() + 0.5);
+    while (spun && h.get() && h.get()->alreadyRun && frames < most) advance(1), ++frames;
+    game::UnlockItem* won = prize.get();
+    out["spun"] = spun;
+    out["ended"] = spun && h.get() && !h.get()->alreadyRun;
+    out["won"] = spun && won && won->CheckItem_Purchase() ? won->itemId : 0;
+    out["frames"] = frames;
+    out["coins"] = fp::SettingsStore::current().getInt("CoinCounter");
   }
   static json fail(json out, const std::string& error) {
     out["ok"] = false;

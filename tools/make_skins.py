@@ -321,7 +321,23 @@ def tile(border, inner, ring=None):
     return svg(240, 240, body)
 
 
+def lock_badge():
+    """A locked skin: a padlock on a dark translucent disc (140x140)."""
+    return svg(140, 140, [
+        shape("circle", 0, cx=70, cy=70, r=66, fill="#2b2d42", fill_opacity=0.55),
+        '<path d="M50,64 L50,50 Q50,30 70,30 Q90,30 90,50 L90,64" fill="none" stroke="#2b2d42" stroke-width="16" '
+        'stroke-linecap="round"/>',
+        '<path d="M50,64 L50,50 Q50,30 70,30 Q90,30 90,50 L90,64" fill="none" stroke="#e3e6ec" stroke-width="9" '
+        'stroke-linecap="round"/>',
+        shape("path", 4, d="M40,62 L100,62 Q106,62 106,68 L106,104 Q106,110 100,110 L40,110 Q34,110 34,104 L34,68 "
+                           "Q34,62 40,62 Z", fill="#ffc83d"),
+        shape("path", 0, d="M40,66 L100,66 L100,76 L40,76 Z", fill="#ffe07a"),
+        shape("circle", 0, cx=70, cy=82, r=7, fill=OUTLINE),
+        shape("path", 0, d="M66,84 L74,84 L73,98 L67,98 Z", fill=OUTLINE)])
+
+
 def make_tiles():
+    write("Art/UI/lock_badge.svg", lock_badge())
     write("Art/UI/shop_item_owned.svg", tile("#3d7be0", "#eaf2ff"))
     write("Art/UI/shop_item_selected.svg", tile("#3cb371", "#e6f7ed", ring="#3cb371"))
     write("Art/UI/shop_item_locked.svg", tile("#8a93a6", "#e3e6ec"))

@@ -3,6 +3,7 @@
 #include "game/progress/CoinManager.h"
 #include "game/progress/LevelSelection.h"
 #include "game/progress/ShopSpins.h"
+#include "game/progress/ShopTab.h"
 #include "game/progress/Spin.h"
 #include "game/progress/Targets.h"
 #include "game/progress/UnlockItem.h"
@@ -16,6 +17,7 @@ void registerProgressComponents() {
   r.add<Targets>("Targets");
   r.add<ShopSpins>("ShopSpins");
   r.add<Spin>("Spin");
+  r.add<ShopTab>("ShopTab");
   r.add<UnlockItem>("UnlockItem");
   r.add<LevelSelection>("LevelSelection");
 }
