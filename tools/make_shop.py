@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import LEVELS, image, rect, text, write  # noqa: E402
+from make_levels import CANVAS_ADJUST, LEVELS, image, rect, text, write  # noqa: E402
 
 SKINS = 6           # walker and house skins on sale, skin 1 the free default
 SPIN_PRICE = 100    # coins per spin
@@ -95,8 +95,12 @@ def make_shop_scene():
     ui = {"name": "UI", "components": [
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": {"ref": "camera"}, "sortingOrder": 10},
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-        {"type": "RectTransform"}], "children": [
+        CANVAS_ADJUST, {"type": "RectTransform"}], "children": [
         {"name": "Backdrop", "components": [stretch(), image("Art/UI/white", "#d7ecff")]},
+        # Everything sits inside the screen's safe area; the top strip reaches up behind a notch.
+        {"name": "Safe Area", "components": [stretch(), {"type": "SafeArea"}], "children": [
+        {"name": "Top Fill", "components": [rect(0, 0, 0, 400, (0.5, 1), (0.5, 0)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
+                                             image("Art/UI/white", "#74a6f0")]},
         {"name": "Top Bar", "components": [rect(0, 0, 0, 160, (0.5, 1), (0.5, 1)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
                                             image("Art/UI/bar")]},
         {"name": "Title", "components": [rect(0, -80, 400, 110, (0.5, 1)), text("Shop", 72, color="#ffffff")]},
@@ -105,7 +109,8 @@ def make_shop_scene():
              {"name": "Icon", "components": [rect(-88, 0, 78, 78), image("Art/Pickups/coin")]},
              {"name": "Amount", "components": [rect(38, 2, 170, 90), text("0", 56, "MiddleCenter", color="#ffffff")]}]}]},
         {"id": "home", "name": "Home Button", "components": [
-            rect(440, -80, 120, 120, (0.5, 1)), image("Art/UI/home", raycast=True), {"type": "Button"}]},
+            rect(440, -80, 120, 120, (0.5, 1)), image("Art/UI/home", raycast=True), {"type": "Button"},
+            {"type": "ButtonCall", "target": {"ref": "goto"}, "call": "SceneName(Menu)"}]},
         {"name": "Tabs", "components": [stretch()], "children": [
             tab("Walker", -230, "Art/UI/button_blue", "House"), tab("House", 230, "Art/UI/button_blue", "Walker")]},
         {"name": "Items", "components": [stretch(top=330, bottom=470)], "children": [grid("Walker"), grid("House")]},
@@ -115,7 +120,7 @@ def make_shop_scene():
             {"name": "Video", "components": [rect(-150, 8, 96, 96), image("Art/UI/play_icon")]},
             label("+50", 60, 20, 12, 160, 100),
             {"name": "Coin", "components": [rect(135, 10, 64, 64), image("Art/Pickups/coin")]}]},
-    ]}
+    ]}]}
     shop = {"id": "shop", "name": "ShopSpins", "components": [{
         "type": "ShopSpins", "TopButtons": [{"ref": "walkerTab"}, {"ref": "houseTab"}],
         "spinRewardButton": {"ref": "reward"},
@@ -131,6 +136,7 @@ def make_shop_scene():
         shop,
         ui,
         {"name": "Targets", "components": [{"type": "Targets", "Text_Targets": [{"ref": "gemCounter"}]}]},
+        {"id": "goto", "name": "GotoScene", "components": [{"type": "GotoScene"}, {"type": "BackKey", "SceneName": "Menu"}]},
     ]
     write("scenes/Shop.json", {"objects": objects})
 
