@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/EngineBuilder.h"
 #include "game/GameSetup.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
@@ -19,15 +20,18 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
   store_ = fp::SettingsStore::openInMemory();
   fp::SettingsStore::setCurrent(store_.get());
   fp::Input::reset();
-  engine_ = std::make_unique<fp::Engine>();
-  if (options_.content) engine_->resources().shareCache(options_.content);
-  if (!options_.contentRoot.empty()) engine_->resources().setContentRoot(options_.contentRoot);
-  game::registerAllComponents();
-  game::SystemsConfig cfg;
-  cfg.headless = true;
-  cfg.render = options_.render;
-  cfg.screen = options_.screen;
-  game::addEngineSystems(*engine_, cfg, &error_);
+  EngineConfig config;
+  config.render = options_.render;
+  config.screen = options_.screen;
+  config.sharedContent = options_.content;
+  if (!options_.contentRoot.empty()) config.contentRoot = options_.contentRoot;
+  config.settings = store_.get();
+  engine_ = buildEngine(config, &error_);
+  // A game that cannot start still has an engine, so that callers can report error() and stop.
+  if (!engine_) {
+    engine_ = std::make_unique<fp::Engine>();
+    return;
+  }
   engine_->scenes().setBuildList({"GamePlay"});
 }
 

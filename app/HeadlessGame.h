@@ -1,6 +1,6 @@
 #pragma once
-// A headless game: an engine with every system (drawing optional), an in-memory settings store,
-// the shipped content, and helpers to start a level and drag like a finger. The level validator,
+// A headless game: the engine as app/EngineBuilder builds it (drawing optional), an in-memory
+// settings store, the shipped content, and helpers to start a level and drag like a finger. The level validator,
 // the game's tests and its benchmarks all play through it.
 #include <memory>
 #include <string>
@@ -62,7 +62,7 @@ class HeadlessGame {
   void frames(int n) { engine_->runFrames(n, kFrame); }
   void seconds(double s) { engine_->runSeconds(s, kFrame); }
 
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = fp::kFixedFrameTime;
 
  private:
   Options options_;

@@ -1,8 +1,8 @@
 #include "app/Runtime.h"
 
-
 #include <chrono>
 
+#include "app/EngineBuilder.h"
 #include "game/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -12,20 +12,6 @@
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
-namespace {
-
-// Makes each frame's settings writes durable once the frame is over.
-class StorageSystem : public fp::System {
- public:
-  explicit StorageSystem(fp::SettingsStore& store) : store_(store) {}
-  void endFrame(fp::Engine&) override { store_.endFrame(); }
-
- private:
-  fp::SettingsStore& store_;
-};
-
-}  // namespace
-
 Runtime::Runtime(Options options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
@@ -39,29 +25,17 @@ bool Runtime::start(std::string* error) {
   store_ = fp::SettingsStore::open(fp::dataDirectory(options_.dataDir) / "settings.db");
   fp::SettingsStore::setCurrent(store_.get());
 
-  engine_ = std::make_unique<fp::Engine>();
-  engine_->random().seed(options_.seed);
-  if (options_.content) engine_->resources().setContentRoot(*options_.content);
-  registerComponents();
-  addSystems(error);
-  if (error && !error->empty()) return false;
+  EngineConfig config;
+  config.headless = options_.headless || options_.script.has_value();
+  config.screen = options_.screen;
+  config.online = options_.online;
+  config.seed = options_.seed;
+  config.contentRoot = options_.content;
+  config.settings = store_.get();
+  engine_ = buildEngine(config, error);
+  if (!engine_) return false;
+  windowed_ = !config.headless;
   return loadFirstScene(error);
-}
-
-void Runtime::registerComponents() { game::registerAllComponents(); }
-
-void Runtime::addSystems(std::string* error) {
-  game::SystemsConfig cfg;
-  cfg.headless = options_.headless || options_.script.has_value();
-  cfg.screen = options_.screen;
-  cfg.online = options_.online;
-  engine_->addSystem(std::make_unique<StorageSystem>(*store_));
-  std::string err;
-  if (!game::addEngineSystems(*engine_, cfg, &err)) {
-    if (error) *error = err;
-    return;
-  }
-  windowed_ = !cfg.headless;
 }
 
 bool Runtime::loadFirstScene(std::string* error) {
@@ -77,7 +51,7 @@ bool Runtime::loadFirstScene(std::string* error) {
   return true;
 }
 
-void Runtime::step() { engine_->runFrame(headlessFrameTime()); }
+void Runtime::step() { engine_->runFrame(fp::kFixedFrameTime); }
 
 int Runtime::run() {
   if (!windowed_) {

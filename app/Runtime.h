@@ -1,6 +1,6 @@
 #pragma once
-// The running game: the engine with every system, the component registry filled, the settings
-// store opened, the first scene loaded; then the window loop or the headless loop.
+// The running game: the settings store opened, the engine built (app/EngineBuilder), the first
+// scene loaded; then the window loop or the headless loop.
 #include <memory>
 #include <string>
 
@@ -27,11 +27,9 @@ class Runtime {
 
   [[nodiscard]] fp::Engine& engine() { return *engine_; }
   [[nodiscard]] const Options& options() const { return options_; }
-  [[nodiscard]] static constexpr float headlessFrameTime() { return 1.0f / 60.0f; }
+  [[nodiscard]] static constexpr float headlessFrameTime() { return fp::kFixedFrameTime; }
 
  private:
-  void registerComponents();
-  void addSystems(std::string* error);
   bool loadFirstScene(std::string* error);
   bool saveScreenshot();
 

@@ -89,9 +89,9 @@ class Engine {
   /// Runs one frame that lasted `unscaledDt` real seconds.
   void runFrame(float unscaledDt);
   /// Runs `n` frames of `dt` each (the headless loop).
-  void runFrames(int n, float dt = 1.0f / 60.0f);
+  void runFrames(int n, float dt = kFixedFrameTime);
   /// Runs frames of `dt` until `seconds` of unscaled time have passed.
-  void runSeconds(double seconds, float dt = 1.0f / 60.0f);
+  void runSeconds(double seconds, float dt = kFixedFrameTime);
   [[nodiscard]] bool inFrame() const { return inFrame_; }
   /// The frame a wait or delay started now belongs to: between frames, the one just finished.
   [[nodiscard]] long currentFrame() const { return inFrame_ ? time_.frameCount : time_.frameCount - 1; }

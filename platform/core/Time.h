@@ -3,6 +3,9 @@
 
 namespace fp {
 
+/// The frame length of runs on a fixed clock (headless games, tests, automation, validation).
+inline constexpr float kFixedFrameTime = 1.0f / 60.0f;
+
 struct Time {
   double time = 0;             ///< Scaled seconds since start.
   double unscaledTime = 0;     ///< Real (frame) seconds since start.

@@ -4,7 +4,7 @@
 #include <random>
 #include <sstream>
 
-#include "game/GameSetup.h"
+#include "app/EngineBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prototype.h"
@@ -62,12 +62,12 @@ TEST(DamagedContentTest, DamagedLevelsAndScenesNeverCrashTheGame) {
       const int edits = std::uniform_int_distribution<int>(1, 2)(rng);
       for (int e = 0; e < edits; ++e) text = damage(text, rng);
       fp::LogCapture log;
-      fp::Engine engine;
-      game::registerAllComponents();
-      game::SystemsConfig cfg;
+      app::EngineConfig cfg;
       cfg.render = false;
       std::string err;
-      ASSERT_TRUE(game::addEngineSystems(engine, cfg, &err)) << err;
+      std::unique_ptr<fp::Engine> built = app::buildEngine(cfg, &err);
+      ASSERT_TRUE(built) << err;
+      fp::Engine& engine = *built;
       std::vector<std::string> errors;
       auto proto = fp::Prototype::parseText(text, "damaged.json", engine.resources(), errors);
       if (!proto) {

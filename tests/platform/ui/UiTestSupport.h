@@ -46,7 +46,12 @@ class Recorder : public fp::Component,
 
 class UiFixture {
  public:
-  explicit UiFixture(const std::string& profile = "1080x1920", bool render = false) {
+  /// Helpers over an engine built elsewhere (the app's builder), which brings its own systems.
+  explicit UiFixture(std::unique_ptr<fp::Engine> built) : owned_(std::move(built)), engine(*owned_) {
+    fp::Input::reset();
+  }
+  explicit UiFixture(const std::string& profile = "1080x1920", bool render = false)
+      : owned_(std::make_unique<fp::Engine>()), engine(*owned_) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     fp::Input::reset();
     auto p = fp::ScreenProfile::byName(profile);
@@ -108,7 +113,8 @@ class UiFixture {
     return fp::Vec2{fp::Screen::width() / 2.0f, fp::Screen::height() / 2.0f} + canvasUnits * scaleFactor;
   }
 
-  fp::Engine engine;
+  std::unique_ptr<fp::Engine> owned_;
+  fp::Engine& engine;
   fp::RenderSystem* renderer = nullptr;
   std::vector<std::string> log;
 };

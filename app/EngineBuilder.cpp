@@ -1,0 +1,79 @@
+#include "app/EngineBuilder.h"
+
+#include "app/Display.h"
+#include "game/GameSetup.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/device/Device.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
+#include "platform/input/ScreenProfile.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+// Makes each frame's settings writes durable once the frame is over.
+class SettingsSystem : public fp::System {
+ public:
+  explicit SettingsSystem(fp::SettingsStore& store) : store_(store) {}
+  void endFrame(fp::Engine&) override { store_.endFrame(); }
+
+ private:
+  fp::SettingsStore& store_;
+};
+
+std::unique_ptr<fp::RenderSystem> makeRenderer(const EngineConfig& config, const fp::ScreenProfile& profile,
+                                               std::string* error) {
+  // SDL would quietly fall back to an invisible window; a player needs to hear there is no screen.
+  if (!config.headless && !hasDisplay()) {
+    if (error) *error = noDisplayMessage("no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
+    return nullptr;
+  }
+  std::string why;
+  auto render = fp::RenderSystem::create(config.headless ? fp::RenderSystem::Mode::Headless
+                                                         : fp::RenderSystem::Mode::Window,
+                                         profile.width, profile.height, &why);
+  if (!render && error) *error = noDisplayMessage(why);
+  return render;
+}
+
+}  // namespace
+
+std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string* error) {
+  auto profile = fp::ScreenProfile::byName(config.screen);
+  if (!profile) {
+    if (error) *error = "fourpaths: unknown screen '" + config.screen + "' (use WxH, e.g. 1080x2400)";
+    return nullptr;
+  }
+  fp::Screen::setProfile(*profile);
+  fp::Screen::setSleepTimeout(fp::Screen::kNeverSleep);
+  fp::Device::setReachabilityOverride(config.online);
+  fp::Device::setOpenUrlMode(config.headless ? fp::OpenUrlMode::Record : fp::OpenUrlMode::Launch);
+
+  auto engine = std::make_unique<fp::Engine>();
+  std::unique_ptr<fp::RenderSystem> render;
+  if (config.render && !(render = makeRenderer(config, *profile, error))) return nullptr;
+  engine->random().seed(config.seed);
+  if (config.sharedContent) engine->resources().shareCache(config.sharedContent);
+  if (config.contentRoot) engine->resources().setContentRoot(*config.contentRoot);
+  game::registerAllComponents();
+
+  // The systems in frame order: at each point of the frame (Engine.h) their hooks run in the order
+  // added. Input reads the pointer and keys before the UI delivers them, in the same frame; the
+  // settings are durable before the audio and the drawing of the frame.
+  if (config.settings) engine->addSystem(std::make_unique<SettingsSystem>(*config.settings));
+  engine->addSystem(std::make_unique<fp::InputSystem>());
+  engine->addSystem(std::make_unique<fp::UiSystem>());
+  engine->addSystem(std::make_unique<fp::PhysicsSystem>());
+  engine->addSystem(std::make_unique<fp::TweenSystem>());
+  engine->addSystem(std::make_unique<fp::AudioSystem>(config.headless ? fp::AudioOutput::Silent
+                                                                      : fp::AudioOutput::Device));
+  if (render) engine->addSystem(std::move(render));
+  return engine;
+}
+
+}  // namespace app
