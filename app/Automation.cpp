@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -116,6 +117,19 @@ std::string text(const json& cmd, const char* name, size_t maxBytes = 256) {
 constexpr long long kMaxFrames = 1000000;
 constexpr double kMaxCoordinate = 1e6;
 
+// The paths of every button a tap could press now (active and interactable), for `press`.
+std::vector<std::string> buttonPaths(fp::Engine& engine) {
+  std::vector<std::string> out;
+  std::function<void(const fp::SceneObject&, const std::string&)> walk = [&](const fp::SceneObject& o,
+                                                                             const std::string& path) {
+    if (!o.activeSelf()) return;
+    if (auto* b = o.getComponent<fp::Button>(); b && b->interactable() && b->isActiveAndEnabled()) out.push_back(path);
+    for (const auto& ch : o.children()) walk(*ch, path + "/" + ch->name());
+  };
+  engine.forEachRoot([&](fp::SceneObject& r) { walk(r, r.name()); });
+  return out;
+}
+
 // A screen point from {"x":..,"y":..} pixels or {"world":[x,y]} through the main camera.
 bool pointOf(const json& cmd, fp::Vec2& out, std::string& error) {
   if (cmd.contains("world")) {
@@ -221,6 +235,11 @@ class Runner {
       advance(1);
       if (engine_.scenes().loadCount() == before || engine_.scenes().activeSceneName() != scene)
         return fail(out, "scene '" + scene + "' cannot be loaded (see the log)");
+    } else if (c == "back") {
+      fp::Input::injectBack();
+      advance(wholeNumber(cmd, "frames", 1, 0, kMaxFrames));
+    } else if (c == "buttons") {
+      out["paths"] = buttonPaths(engine_);
     } else {
       return fail(out, "unknown command '" + c + "'");
     }

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// Runs the real binary on a script and reads its JSON-line answers. The command lines are built
+// from fixed strings and temporary paths of the test, so handing them to the shell is safe.
+std::vector<json> runScript(const std::vector<json>& script, const std::string& args, const char* name) {
+  const auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "script.jsonl";
+  {
+    std::ofstream out(file);
+    for (const json& line : script) out << line.dump() << "\n";
+  }
+  std::vector<json> answers;
+  FILE* p = popen((std::string(FP_FOURPATHS_BIN) + " --script " + file.string() + " " + args + " 2>/dev/null").c_str(), "r");
+  if (!p) return answers;
+  std::string text;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) text.append(buf.data(), n);
+  pclose(p);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line, nullptr, false));
+  return answers;
+}
+
+std::string freshDataDir(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(dir);
+  return dir.string();
+}
+
+// The flows play on a small phone screen (half of 1080x1920) to keep the drawing cheap; level
+// canvas units are then half pixels around the centre.
+constexpr const char* kScreen = "--screen 540x960 ";
+constexpr float kScale = 0.5f;
+
+// A finger drawing a level's solution; the walkers' solutions come from the level tool's own record.
+void drawSolution(std::vector<json>& script, int level) {
+  std::ifstream in(FP_SOURCE_DIR "/tests/data/levels/solutions.json");
+  json all = json::parse(in);
+  for (const json& l : all["levels"]) {
+    if (l["level"] != level) continue;
+    for (const json& w : l["walkers"]) {
+      std::vector<std::array<float, 2>> px;
+      for (const json& p : w["solution"]) px.push_back({(540 + p[0].get<float>()) * kScale, (960 + p[1].get<float>()) * kScale});
+      script.push_back({{"cmd", "down"}, {"x", px[0][0]}, {"y", px[0][1]}});
+      for (size_t i = 1; i < px.size(); ++i) {
+        const float dx = px[i][0] - px[i - 1][0], dy = px[i][1] - px[i - 1][1];
+        const int steps = std::max(1, int(std::ceil(std::hypot(dx, dy) / 10)));
+        for (int s = 1; s <= steps; ++s)
+          script.push_back({{"cmd", "move"}, {"x", px[i - 1][0] + dx * s / steps}, {"y", px[i - 1][1] + dy * s / steps}});
+      }
+      script.push_back({{"cmd", "up"}, {"x", px.back()[0]}, {"y", px.back()[1]}});
+    }
+  }
+}
+
+// Answers of the commands that report something, in order.
+std::vector<json> reports(const std::vector<json>& answers) {
+  std::vector<json> out;
+  for (const json& a : answers) {
+    const std::string c = a.value("cmd", "");
+    if (!a.value("ok", false)) out.push_back(a);  // a failure always shows
+    else if (c == "scene" || c == "object" || c == "setting" || c == "buttons") out.push_back(a);
+  }
+  return out;
+}
+
+TEST(ShellFlowTest, StartSplashMenuLevelThreeWinNextLevelHomeAndBackToTheMenu) {
+  const std::string levelText = "UI/Safe Area/Level Badge/Level Text";
+  const std::string page = "Menu Canvas/Level Panel/Panel/Pages/Page 1/";
+  std::vector<json> s = {
+      {{"cmd", "scene"}},
+      {{"cmd", "set"}, {"key", "Unlock_Levels"}, {"value", 2}},
+      {{"cmd", "frames"}, {"n", 2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "seconds"}, {"s", 4.2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "press"}, {"path", "Menu Canvas/Safe Area/Levels Button"}},
+      {{"cmd", "object"}, {"path", page + "Level 3/Label"}},
+      {{"cmd", "object"}, {"path", page + "Level 4/Lock"}},
+      {{"cmd", "press"}, {"path", page + "Level 3"}},
+      {{"cmd", "scene"}},
+      {{"cmd", "seconds"}, {"s", 2.2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "frames"}, {"n", 12}},
+      {{"cmd", "object"}, {"path", levelText}},
+  };
+  drawSolution(s, 3);
+  std::vector<json> tail = {
+      {{"cmd", "seconds"}, {"s", 4}},
+      {{"cmd", "object"}, {"path", "UI/Level Complete"}},
+      {{"cmd", "press"}, {"path", "UI/Level Complete/Panel/Claim Button"}},
+      {{"cmd", "seconds"}, {"s", 2}},
+      {{"cmd", "object"}, {"path", levelText}},
+      {{"cmd", "press"}, {"path", "UI/Safe Area/Home Button"}},
+      {{"cmd", "scene"}},
+      {{"cmd", "seconds"}, {"s", 2.2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "setting"}, {"key", "Unlock_Levels"}},
+  };
+  s.insert(s.end(), tail.begin(), tail.end());
+  const std::string data = freshDataDir("fourpaths-shell-flow");
+  std::vector<json> r = reports(runScript(s, kScreen + ("--data-dir " + data), "fourpaths-shell-flow-script"));
+  ASSERT_EQ(r.size(), 13u) << json(r).dump();
+  EXPECT_EQ(r[0]["name"], "Startup");
+  EXPECT_EQ(r[1]["name"], "Splash");
+  EXPECT_EQ(r[2]["name"], "Menu");
+  EXPECT_EQ(r[3]["text"], "LV 3");
+  EXPECT_EQ(r[4]["active"], true);  // level 4 is still locked
+  EXPECT_EQ(r[5]["name"], "Loading");
+  EXPECT_EQ(r[6]["name"], "GamePlay");
+  EXPECT_EQ(r[7]["text"], "Level 3");
+  EXPECT_EQ(r[8]["active"], true);  // won
+  EXPECT_EQ(r[9]["text"], "Level 4");
+  EXPECT_EQ(r[10]["name"], "Loading");
+  EXPECT_EQ(r[11]["name"], "Menu");
+  EXPECT_EQ(r[12]["value"], 3);
+
+  // Closing the game loses nothing: the next start finds the progress as it was left.
+  std::vector<json> again = reports(runScript({{{"cmd", "setting"}, {"key", "Unlock_Levels"}}}, "--data-dir " + data,
+                                              "fourpaths-shell-flow-again"));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0]["value"], 3);
+}
+
+TEST(ShellFlowTest, TheBackKeyInALevelReturnsToTheMenuThroughTheLoadingScreen) {
+  std::vector<json> s = {
+      {{"cmd", "frames"}, {"n", 5}},
+      {{"cmd", "back"}},
+      {{"cmd", "scene"}},
+      {{"cmd", "back"}},  // a second press on the loading screen changes nothing
+      {{"cmd", "seconds"}, {"s", 2.2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "buttons"}},
+  };
+  std::vector<json> r =
+      reports(runScript(s, kScreen + std::string("--level 2 --data-dir ") + freshDataDir("fourpaths-shell-back"), "fourpaths-shell-back-script"));
+  ASSERT_EQ(r.size(), 3u) << json(r).dump();
+  EXPECT_EQ(r[0]["name"], "Loading");
+  EXPECT_EQ(r[1]["name"], "Menu");
+  const auto paths = r[2]["paths"].get<std::vector<std::string>>();
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "Menu Canvas/Safe Area/Play Button"), paths.end()) << r[2].dump();
+}
+
+}  // namespace
