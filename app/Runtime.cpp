@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
+#include "platform/net/WebClient.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
@@ -15,6 +16,7 @@ namespace app {
 Runtime::Runtime(Options options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
+  fp::WebClient::shutdown();  // downloads still running are cancelled; quitting never waits on a server
   engine_.reset();  // components may write settings while they are destroyed
   if (store_) store_->endFrame();
   fp::SettingsStore::setCurrent(nullptr);

@@ -1,0 +1,32 @@
+#pragma once
+// The network thread behind every WebRequest: one thread drives all transfers, decodes pictures and
+// hands finished results back through the request. Process-wide, safe from any thread.
+//
+//   fp::WebClient::setLimits({.totalTimeoutMs = 8000});
+//   fp::WebClient::shutdown();   // at quit: cancels what still runs, returns at once
+#include <memory>
+
+#include "platform/net/WebLimits.h"
+
+namespace fp {
+
+class WebRequest;
+
+class WebClient {
+ public:
+  /// Replaces the limits; requests started afterwards use them.
+  static void setLimits(const WebLimits& limits);
+  [[nodiscard]] static WebLimits limits();  ///< The limits now in force.
+  /// Cancels every request (each ends as a network error) and stops the thread without waiting on any
+  /// server; the next request starts a new thread.
+  static void shutdown();
+  /// Requests started and not yet finished, queued ones included.
+  [[nodiscard]] static int inFlight();
+
+ private:
+  friend class WebRequest;
+  static void submit(const std::shared_ptr<WebRequest>& request);
+  static void wake();  // a request was dropped or aborted: look again now
+};
+
+}  // namespace fp

@@ -1,0 +1,213 @@
+// Web requests against a loopback promotion server: answers, network errors, every limit, and a
+// quit that never waits on a server.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/net/WebClient.h"
+#include "platform/net/WebRequest.h"
+#include "platform/render/Texture.h"
+#include "tools/promo/PromoServer.h"
+
+namespace fp::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string writeFolder() {
+  const auto dir = std::filesystem::temp_directory_path() / ("fp_net_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "hello.txt") << "hello, world\n";
+  // A 3x2 PNG and a 4x4 JPEG made with SDL_image.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 30, 30, 255));
+  IMG_SavePNG(s, (dir / "pic.png").c_str());
+  SDL_FreeSurface(s);
+  s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 30, 30, 200));
+  IMG_SaveJPG(s, (dir / "pic.jpg").c_str(), 90);
+  SDL_FreeSurface(s);
+  return dir.string();
+}
+
+// Waits for the network thread; a test never needs more than the limits allow.
+bool await(const std::shared_ptr<WebRequest>& r, std::chrono::milliseconds limit = 10s) {
+  const auto end = Clock::now() + limit;
+  while (!r->isDone() && Clock::now() < end) std::this_thread::sleep_for(2ms);
+  return r->isDone();
+}
+
+int closedPort() {
+  promo::PromoServer s(".");
+  s.start();
+  const int port = s.port();
+  s.stop();  // nothing listens there now: connections are refused
+  return port;
+}
+
+class WebRequests : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new std::string(writeFolder());
+    server_ = new promo::PromoServer(*folder_);
+    ASSERT_TRUE(server_->start());
+  }
+  static void TearDownTestSuite() {
+    WebClient::shutdown();  // closes kept-alive connections so the server stops at once
+    delete server_;
+    std::filesystem::remove_all(*folder_);
+    delete folder_;
+  }
+  void SetUp() override {
+    WebClient::setLimits(WebLimits{});
+    server_->setMisbehaviour(promo::Misbehaviour::None);
+  }
+  void TearDown() override { WebClient::setLimits(WebLimits{}); }
+  std::string url(const std::string& path) { return server_->base() + path; }
+
+  static std::string* folder_;
+  static promo::PromoServer* server_;
+};
+std::string* WebRequests::folder_ = nullptr;
+promo::PromoServer* WebRequests::server_ = nullptr;
+
+TEST_F(WebRequests, ATextArrivesWithItsStatus) {
+  auto r = WebRequest::getText(url("hello.txt"));
+  EXPECT_FALSE(r->isDone()) << "a request must not be answered inside the call that starts it";
+  ASSERT_TRUE(await(r));
+  EXPECT_FALSE(r->isNetworkError()) << r->error();
+  EXPECT_EQ(r->responseCode(), 200);
+  EXPECT_EQ(r->text(), "hello, world\n");
+}
+
+TEST_F(WebRequests, AnErrorPageIsAnAnswer) {
+  for (const char* path : {"_/error/hello.txt", "_/not-found/hello.txt"}) {
+    auto r = WebRequest::getText(url(path));
+    ASSERT_TRUE(await(r));
+    EXPECT_FALSE(r->isNetworkError()) << path << ": " << r->error();
+    EXPECT_GE(r->responseCode(), 400) << path;
+    EXPECT_FALSE(r->text().empty()) << path;
+  }
+}
+
+TEST_F(WebRequests, PicturesDecodeIntoTextures) {
+  struct Case {
+    const char* path;
+    int w, h;
+  };
+  for (Case c : {Case{"pic.png", 3, 2}, Case{"pic.jpg", 4, 4}}) {
+    auto r = WebRequest::getTexture(url(c.path));
+    ASSERT_TRUE(await(r));
+    ASSERT_FALSE(r->isNetworkError()) << c.path << ": " << r->error();
+    ASSERT_TRUE(r->texture()) << c.path;
+    EXPECT_EQ(r->texture()->width(), c.w) << c.path;
+    EXPECT_EQ(r->texture()->height(), c.h) << c.path;
+  }
+}
+
+// Every way a request can fail to bring an answer, in one table.
+TEST_F(WebRequests, EveryFailureIsANetworkError) {
+  WebLimits tight;
+  tight.totalTimeoutMs = 400;
+  WebClient::setLimits(tight);
+  server_->setSlowDripInterval(100ms);
+  server_->setSlowDripBytes(64);
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/hello.txt";
+  struct Case {
+    std::string what, address;
+    WebRequest::Kind kind;
+  };
+  const std::vector<Case> cases{
+      {"connection refused", refused, WebRequest::Kind::Text},
+      {"connection cut mid-body", url("_/cut/hello.txt"), WebRequest::Kind::Text},
+      {"slow drip past the total timeout", url("_/slow/hello.txt"), WebRequest::Kind::Text},
+      {"endless redirects", url("_/redirect-loop/hello.txt"), WebRequest::Kind::Text},
+      {"50 MB text in chunks", url("_/huge/hello.txt"), WebRequest::Kind::Text},
+      {"50 MB text with its length declared", url("_/huge-declared/hello.txt"), WebRequest::Kind::Text},
+      {"50 MB image in chunks", url("_/huge/pic.png"), WebRequest::Kind::Image},
+      {"a broken PNG", url("_/broken-image/pic.png"), WebRequest::Kind::Image},
+      {"a PNG declaring 100000x100000", url("_/image-bomb/pic.png"), WebRequest::Kind::Image},
+      {"text where a picture was asked for", url("hello.txt"), WebRequest::Kind::Image},
+      {"an error page where a picture was asked for", url("_/error/pic.png"), WebRequest::Kind::Image},
+      {"file: scheme", "file:///etc/passwd", WebRequest::Kind::Text},
+      {"ftp: scheme", "ftp://127.0.0.1/x", WebRequest::Kind::Text},
+      {"not an address", "::::", WebRequest::Kind::Text},
+  };
+  for (const Case& c : cases) {
+    const auto t0 = Clock::now();
+    auto r = c.kind == WebRequest::Kind::Text ? WebRequest::getText(c.address) : WebRequest::getTexture(c.address);
+    ASSERT_TRUE(await(r, 5s)) << c.what << ": still running after 5 s";
+    EXPECT_TRUE(r->isNetworkError()) << c.what;
+    EXPECT_FALSE(r->error().empty()) << c.what;
+    EXPECT_FALSE(r->texture()) << c.what;
+    EXPECT_LT(Clock::now() - t0, 3s) << c.what << ": limits should end it well within the timeout";
+  }
+}
+
+TEST_F(WebRequests, BodiesUpToTheCapAreKeptAndOneByteMoreIsNot) {
+  WebLimits l;
+  l.maxTextBytes = 13;  // "hello, world\n"
+  WebClient::setLimits(l);
+  auto fits = WebRequest::getText(url("hello.txt"));
+  ASSERT_TRUE(await(fits));
+  EXPECT_FALSE(fits->isNetworkError()) << fits->error();
+  l.maxTextBytes = 12;
+  WebClient::setLimits(l);
+  auto over = WebRequest::getText(url("hello.txt"));
+  ASSERT_TRUE(await(over));
+  EXPECT_TRUE(over->isNetworkError());
+}
+
+TEST_F(WebRequests, APictureOverThePixelCapIsRefused) {
+  WebLimits l;
+  l.maxImagePixels = 5;  // the 3x2 picture has 6
+  WebClient::setLimits(l);
+  auto r = WebRequest::getTexture(url("pic.png"));
+  ASSERT_TRUE(await(r));
+  EXPECT_TRUE(r->isNetworkError());
+  l.maxImagePixels = 6;
+  WebClient::setLimits(l);
+  auto ok = WebRequest::getTexture(url("pic.png"));
+  ASSERT_TRUE(await(ok));
+  EXPECT_FALSE(ok->isNetworkError()) << ok->error();
+}
+
+TEST_F(WebRequests, DroppedAndAbortedRequestsStopRunning) {
+  server_->setSlowDripInterval(200ms);
+  server_->setSlowDripBytes(1000);
+  auto aborted = WebRequest::getText(url("_/slow/hello.txt"));
+  { auto dropped = WebRequest::getText(url("_/slow/hello.txt")); }
+  aborted->abort();
+  ASSERT_TRUE(await(aborted, 2s));
+  EXPECT_TRUE(aborted->isNetworkError());
+  const auto end = Clock::now() + 2s;
+  while (WebClient::inFlight() > 0 && Clock::now() < end) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(WebClient::inFlight(), 0) << "the dropped request kept running";
+}
+
+TEST_F(WebRequests, QuittingCancelsRunningRequestsWithoutWaiting) {
+  server_->setSlowDripInterval(500ms);
+  server_->setSlowDripBytes(1000);
+  std::vector<std::shared_ptr<WebRequest>> running;
+  for (int i = 0; i < 10; ++i) running.push_back(WebRequest::getText(url("_/slow/hello.txt")));
+  std::this_thread::sleep_for(100ms);
+  const auto t0 = Clock::now();
+  WebClient::shutdown();
+  EXPECT_LT(Clock::now() - t0, 500ms);
+  for (auto& r : running) {
+    EXPECT_TRUE(r->isDone());
+    EXPECT_TRUE(r->isNetworkError());
+  }
+  auto again = WebRequest::getText(url("hello.txt"));  // the next request starts a new thread
+  ASSERT_TRUE(await(again));
+  EXPECT_FALSE(again->isNetworkError()) << again->error();
+}
+
+}  // namespace
+}  // namespace fp::test
