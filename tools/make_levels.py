@@ -472,17 +472,17 @@ def make_gameplay_scene(levels):
         {"name": "Top Bar", "components": [rect(0, 0, 0, 160, (0.5, 1), (0.5, 1)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
                                             image("Art/UI/bar")]},
         {"name": "Home Button", "components": [
-            rect(-472, -80, 110, 110, (0.5, 1)), image("Art/UI/home", raycast=True), {"type": "Button"},
+            rect(68, -80, 110, 110, (0, 1)), image("Art/UI/home", raycast=True), {"type": "Button"},
             {"type": "ButtonCall", "target": {"ref": "goto"}, "call": "SceneName(Menu)"}]},
         {"name": "Level Badge", "components": [rect(40, -80, 330, 110, (0.5, 1)), image("Art/UI/level_badge")],
          "children": [{"id": "levelText", "name": "Level Text", "components": [rect(0, 4, 320, 100), text("Level 1", 56)]}]},
-        {"id": "gemBar", "name": "Gem Bar", "components": [rect(-270, -80, 250, 100, (0.5, 1)), image("Art/UI/gem_bar"),
+        {"id": "gemBar", "name": "Gem Bar", "components": [rect(270, -80, 250, 100, (0, 1)), image("Art/UI/gem_bar"),
                                                            {"type": "TweenAnimation", "animations": gem_bar_anims}],
          "children": [{"id": "gemCounter", "name": "Gem Counter", "components": [rect(0, 0, 250, 100)], "children": [
              {"name": "Icon", "components": [rect(-80, 0, 74, 74), image("Art/Pickups/coin")]},
              {"name": "Amount", "components": [rect(36, 2, 160, 90), text("0", 54, "MiddleCenter", color="#ffffff")]}]}]},
         {"id": "hintButton", "name": "Hint Button", "components": [
-            rect(400, -80, 130, 130, (0.5, 1)), image("Art/UI/hint", raycast=True), {"type": "Button"},
+            rect(-140, -80, 130, 130, (1, 1)), image("Art/UI/hint", raycast=True), {"type": "Button"},
             {"type": "ButtonCall", "target": {"ref": "manager"}, "call": "Give_Hint(false)"},
             {"type": "TweenAnimation", "animations": [
                 {"name": "Out", "kind": "Scale", "to": [0.001, 0.001, 1], "duration": 0.25, "ease": "InBack"}]}],

@@ -118,14 +118,14 @@ def make_level_templates():
 
 def make_menu():
     top = [
-        {"id": "gemBar", "name": "Gem Bar", "components": [rect(-330, -90, 300, 110, (0.5, 1)), image("Art/UI/gem_bar")],
+        {"id": "gemBar", "name": "Gem Bar", "components": [rect(210, -90, 300, 110, (0, 1)), image("Art/UI/gem_bar")],
          "children": [{"id": "gemCounter", "name": "Gem Counter", "components": [rect(0, 0, 300, 110)], "children": [
              {"name": "Icon", "components": [rect(-95, 0, 80, 80), image("Art/Pickups/coin")]},
              {"name": "Amount", "components": [rect(40, 2, 190, 90), text("0", 56, color="#ffffff")]}]}]},
         {"id": "soundToggle", "name": "Sound Button", "components": [
-            rect(290, -90, 120, 120, (0.5, 1)), image("Art/UI/sound_on", raycast=True), {"type": "Button"}]},
+            rect(-250, -90, 120, 120, (1, 1)), image("Art/UI/sound_on", raycast=True), {"type": "Button"}]},
         {"id": "musicToggle", "name": "Music Button", "components": [
-            rect(440, -90, 120, 120, (0.5, 1)), image("Art/UI/music_on", raycast=True), {"type": "Button"}]},
+            rect(-100, -90, 120, 120, (1, 1)), image("Art/UI/music_on", raycast=True), {"type": "Button"}]},
     ]
     middle = [
         {"name": "Logo", "components": [rect(0, 470, 900, 400), image("Art/UI/logo")]},
@@ -178,4 +178,4 @@ if __name__ == "__main__":
     make_loading()
     make_level_templates()
     make_menu()
-    print("wrote the start-up, splash, menu and loading scenes and the build list")
+    print("wrote the start-up, splash, menu and loading scenes")
