@@ -96,7 +96,6 @@ def make_shop_scene():
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": {"ref": "camera"}, "sortingOrder": 10},
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         CANVAS_ADJUST, {"type": "RectTransform"}], "children": [
-        {"name": "Backdrop", "components": [stretch(), image("Art/UI/white", "#d7ecff")]},
         # Everything sits inside the screen's safe area; the top strip reaches up behind a notch.
         {"name": "Safe Area", "components": [stretch(), {"type": "SafeArea"}], "children": [
         {"name": "Top Fill", "components": [rect(0, 0, 0, 400, (0.5, 1), (0.5, 0)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
@@ -128,7 +127,7 @@ def make_shop_scene():
         "House_Spin_Items": [{"ref": f"house{n}"} for n in range(1, SKINS + 1)]}]}
     objects = [
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#d7ecff"}]},
+         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#d7ecff"}]},  # the screen's backdrop: a clear costs nothing
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "Max_Levels": len(LEVELS)}]},
         {"template": "Prefebs/Managers/SoundManager"},
