@@ -158,3 +158,42 @@ TEST(ShellFlowTest, TheBackKeyInALevelReturnsToTheMenuThroughTheLoadingScreen) {
 }
 
 }  // namespace
+
+TEST(ShellFlowTest, MenuShopSpinSelectHomeAndTheWonSkinWalksInTheNextLevel) {
+  const std::string wheel = "UI/Safe Area/Walker Wheel";
+  std::vector<json> s = {
+      {{"cmd", "set"}, {"key", "CoinCounter"}, {"value", 150}},
+      {{"cmd", "seconds"}, {"s", 4.3}},
+      {{"cmd", "scene"}},
+      {{"cmd", "press"}, {"path", "Menu Canvas/Safe Area/Shop Button"}},
+      {{"cmd", "seconds"}, {"s", 2.2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "spin"}, {"path", wheel}},
+      {{"cmd", "spin"}, {"path", wheel}},  // 50 coins left: no second spin
+      {{"cmd", "press"}, {"path", "UI/Safe Area/Items/Walker Grid/Walker 2"}},
+      {{"cmd", "setting"}, {"key", "Player"}},
+      {{"cmd", "press"}, {"path", "UI/Safe Area/Home Button"}},
+      {{"cmd", "seconds"}, {"s", 2.2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "press"}, {"path", "Menu Canvas/Safe Area/Play Button"}},
+      {{"cmd", "seconds"}, {"s", 2.4}},
+      {{"cmd", "scene"}},
+      {{"cmd", "object"}, {"path", "LevelParent/Level 1/Green Drawer/Green- Character 2"}},
+  };
+  std::vector<json> r;
+  for (const json& a : runScript(s, kScreen + ("--data-dir " + freshDataDir("fourpaths-shop-flow")), "fourpaths-shop-flow-script"))
+    if (!a.value("ok", false) || a["cmd"] == "scene" || a["cmd"] == "spin" || a["cmd"] == "setting" || a["cmd"] == "object")
+      r.push_back(a);
+  ASSERT_EQ(r.size(), 8u) << json(r).dump();
+  EXPECT_EQ(r[0]["name"], "Menu");
+  EXPECT_EQ(r[1]["name"], "Shop");
+  EXPECT_EQ(r[2]["won"], 2);
+  EXPECT_EQ(r[2]["ended"], true);
+  EXPECT_EQ(r[2]["coins"], 50);
+  EXPECT_EQ(r[3]["spun"], false);
+  EXPECT_EQ(r[3]["won"], 0);
+  EXPECT_EQ(r[4]["value"], 1);  // skin 2 selected
+  EXPECT_EQ(r[5]["name"], "Menu");
+  EXPECT_EQ(r[6]["name"], "GamePlay");
+  EXPECT_EQ(r[7]["active"], true) << "the green walker wears skin 2";
+}

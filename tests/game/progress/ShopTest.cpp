@@ -5,6 +5,7 @@
 
 #include "ShopRig.h"
 #include "game/progress/CounterText.h"
+#include "game/progress/ShopTab.h"
 
 namespace {
 
@@ -111,6 +112,36 @@ TEST_F(ShopTest, OpeningATabShrinksTheOtherKindAndPopsItsItemsInOneAfterAnother)
   root->setActive(false);
   for (auto* items : {&walker, &house})
     for (auto& it : *items) EXPECT_EQ(it.item->transform().localScale(), (fp::Vec3{0, 0, 0}));
+}
+
+TEST_F(ShopTest, TabButtonsSwitchTheWheelsAndAreOffWhileASpinRuns) {
+  store->setInt("CoinCounter", 100);
+  openShop();
+  auto tabOf = [&](fp::Button* b, game::Spin* show, game::Spin* hide) {
+    auto* tab = b->object().addComponent<game::ShopTab>();
+    tab->Show = {fp::Handle<fp::SceneObject>(&show->object())};
+    tab->Hide = {fp::Handle<fp::SceneObject>(&hide->object())};
+  };
+  tabOf(walkerTab, walkerWheel, houseWheel);
+  tabOf(houseTab, houseWheel, walkerWheel);
+  engine.runFrames(1);
+  log.clear();
+  houseTab->click();
+  EXPECT_TRUE(houseWheel->object().activeSelf());
+  EXPECT_FALSE(walkerWheel->object().activeSelf());
+  EXPECT_EQ(played(0), 1);
+  houseTab->click();  // the open tab: nothing changes, nothing sounds
+  EXPECT_EQ(played(0), 1);
+  seconds(1);
+  EXPECT_EQ(house[5].item->transform().localScale(), (fp::Vec3{1, 1, 0}));
+
+  houseWheel->spinButton.get()->click();
+  walkerTab->click();
+  EXPECT_TRUE(houseWheel->object().activeSelf()) << "a spin keeps its tab open";
+  seconds(5.6);
+  EXPECT_EQ(key("House2"), 1);
+  walkerTab->click();
+  EXPECT_TRUE(walkerWheel->object().activeSelf());
 }
 
 // ---- spins ----------------------------------------------------------------------------------
