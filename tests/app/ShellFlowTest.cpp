@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -17,8 +19,13 @@ using nlohmann::json;
 
 // Runs the real binary on a script and reads its JSON-line answers. The command lines are built
 // from fixed strings and temporary paths of the test, so handing them to the shell is safe.
+// Temporary folders carry the process id: other checkouts on the machine run these tests too.
+std::filesystem::path tempDir(const char* name) {
+  return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+}
+
 std::vector<json> runScript(const std::vector<json>& script, const std::string& args, const char* name) {
-  const auto dir = std::filesystem::temp_directory_path() / name;
+  const auto dir = tempDir(name);
   std::filesystem::create_directories(dir);
   const auto file = dir / "script.jsonl";
   {
@@ -32,13 +39,14 @@ std::vector<json> runScript(const std::vector<json>& script, const std::string& 
   std::array<char, 4096> buf{};
   while (size_t n = fread(buf.data(), 1, buf.size(), p)) text.append(buf.data(), n);
   pclose(p);
+  std::filesystem::remove_all(dir);
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line, nullptr, false));
   return answers;
 }
 
 std::string freshDataDir(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / name;
+  auto dir = tempDir(name);
   std::filesystem::remove_all(dir);
   return dir.string();
 }
@@ -134,6 +142,7 @@ TEST(ShellFlowTest, StartSplashMenuLevelThreeWinNextLevelHomeAndBackToTheMenu) {
   // Closing the game loses nothing: the next start finds the progress as it was left.
   std::vector<json> again = reports(runScript({{{"cmd", "setting"}, {"key", "Unlock_Levels"}}}, "--data-dir " + data,
                                               "fourpaths-shell-flow-again"));
+  std::filesystem::remove_all(data);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0]["value"], 3);
 }
@@ -148,8 +157,9 @@ TEST(ShellFlowTest, TheBackKeyInALevelReturnsToTheMenuThroughTheLoadingScreen) {
       {{"cmd", "scene"}},
       {{"cmd", "buttons"}},
   };
-  std::vector<json> r =
-      reports(runScript(s, kScreen + std::string("--level 2 --data-dir ") + freshDataDir("fourpaths-shell-back"), "fourpaths-shell-back-script"));
+  const std::string data = freshDataDir("fourpaths-shell-back");
+  std::vector<json> r = reports(runScript(s, kScreen + ("--level 2 --data-dir " + data), "fourpaths-shell-back-script"));
+  std::filesystem::remove_all(data);
   ASSERT_EQ(r.size(), 3u) << json(r).dump();
   EXPECT_EQ(r[0]["name"], "Loading");
   EXPECT_EQ(r[1]["name"], "Menu");
