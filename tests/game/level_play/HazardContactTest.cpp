@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/tween/Animator.h"
+#include "support/RuleLevel.h"
+
+namespace {
+
+using fp::test::RuleLevel;
+
+// A player walker, a thief and a guard each walk straight up into a zone carrying one tag.
+struct TagCase {
+  const char* tag;
+  bool playerFails;
+  bool thiefStops;
+  bool guardStops;
+};
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.tag; }
+class WalkerTagTest : public ::testing::TestWithParam<TagCase> {};
+
+fp::SceneObject* zone(RuleLevel& w, const std::string& tag, fp::Vec2 canvas, bool trigger = true) {
+  fp::SceneObject* o = w.engine().createObject(tag + " zone");
+  o->setTag(tag);
+  o->transform().setPosition(fp::Vec3(w.world(canvas)));
+  auto* box = o->addComponent<fp::BoxCollider2D>();
+  box->setIsTrigger(trigger);
+  box->setSize({1.2f, 0.3f});
+  return o;
+}
+
+const std::string& state(const game::Character& c) { return c.object().getComponent<fp::Animator>()->currentState(); }
+
+TEST_P(WalkerTagTest, EachKindOfWalkerFailsOrStopsOnTheTagsOfItsList) {
+  const TagCase& k = GetParam();
+  RuleLevel w("walkers");
+  for (float x : {-350.0f, 0.0f, 350.0f}) zone(w, k.tag, {x, 0});
+  fp::Handle<game::Character> player = w.drawer("Green")->Character, thief = w.drawer("Thief")->Character,
+                              guard = w.drawer("Obstacles")->Character;
+  w.frames(12);  // the routes are handed over
+  w.walk("Green", {{-350, -520}, {-350, 300}});
+  w.seconds(1.6);
+  ASSERT_TRUE(player && thief && guard);
+  EXPECT_EQ(player->isLevel_Fail, k.playerFails);
+  EXPECT_EQ(player->canCollide, k.playerFails);
+  EXPECT_EQ(thief->canCollide, k.thiefStops);
+  EXPECT_EQ(guard->canCollide, k.guardStops);
+  EXPECT_FALSE(thief->isLevel_Fail || guard->isLevel_Fail) << "only player walkers fail";
+  EXPECT_EQ(state(*thief) == "Collide", k.thiefStops);
+  EXPECT_EQ(state(*guard) == "Collide", k.guardStops);
+  // A stopped walker stays below the zone; one that walks on has passed it.
+  EXPECT_EQ(thief->transform().position().y < w.world({0, 100}).y, k.thiefStops);
+  EXPECT_EQ(guard->transform().position().y < w.world({0, 100}).y, k.guardStops);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, WalkerTagTest,
+                         ::testing::Values(TagCase{"Player", true, true, true}, TagCase{"Obstacles", true, true, false},
+                                           TagCase{"RemoveObs", true, true, false}, TagCase{"Vehical", true, true, true},
+                                           TagCase{"Thief", true, true, false}, TagCase{"Barrier", true, true, true},
+                                           TagCase{"Untagged", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+TEST(WalkerPushTest, AGuardPushingAnObstaclePlaysPushAndWalksOnWhenTheContactEnds) {
+  RuleLevel w("walkers");
+  fp::SceneObject* rock = zone(w, "Obstacles", {350, -200}, false);  // solid, in the guard's way
+  fp::SceneObject* rock2 = zone(w, "Obstacles", {0, -200}, false);   // and in the thief's
+  fp::Handle<game::Character> guard = w.drawer("Obstacles")->Character, thief = w.drawer("Thief")->Character;
+  w.frames(12);
+  w.walk("Green", RuleLevel::pacing(-500, 4));
+  w.seconds(1);
+  ASSERT_TRUE(guard && thief);
+  EXPECT_EQ(state(*guard), "Push");
+  EXPECT_LT(guard->transform().position().y, w.world({0, -200}).y) << "held up by the rock";
+  EXPECT_EQ(state(*thief), "Walk") << "a thief never pushes";
+  rock->transform().setPosition(fp::Vec3(w.world({700, 700})));  // the rock is taken away
+  rock2->transform().setPosition(fp::Vec3(w.world({-700, 700})));
+  w.frames(3);
+  EXPECT_EQ(state(*guard), "Walk");
+  EXPECT_FALSE(guard->canCollide);
+}
+
+}  // namespace
