@@ -2,11 +2,13 @@
 
 #include "app/HeadlessGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "game/hazards/Road.h"
 #include "game/level_play/GameManager.h"
 #include "game/level_play/Character.h"
 #include "game/level_play/GamePlayManager.h"
@@ -23,6 +25,99 @@ constexpr float kFingerStepPx = 14;  // about 840 px/s: a brisk but human drag
 constexpr double kTimeout = 40;
 
 std::string textOf(const fp::Handle<fp::Text>& t) { return t ? t->text : std::string(); }
+
+std::vector<fp::Vec2> polyline(const nlohmann::json& j) {
+  std::vector<fp::Vec2> pts;
+  for (auto& p : j) pts.push_back({p[0].get<float>(), p[1].get<float>()});
+  return pts;
+}
+
+// Content faults of a level's roads: a looping road that can run dry, a road that drives its
+// vehicles backwards (the art faces right: StartPoint must lie left of EndPoint).
+std::string roadProblem(const game::Level& level) {
+  for (const auto& h : level._road) {
+    const game::Road* r = h.get();
+    if (!r) return "the level lists a road that is not there";
+    const std::string name = "road '" + r->object().name() + "'";
+    if (r->Loop && r->Delay > 0 && !(float(r->Total_vehicals) > r->Anim_Duration / r->Delay))
+      return name + " loops with " + std::to_string(r->Total_vehicals) + " vehicles but needs more than Anim_Duration / Delay = " +
+             std::to_string(r->Anim_Duration / r->Delay);
+    if (r->StartPoint && r->EndPoint &&
+        !(r->StartPoint->transform().position().x < r->EndPoint->transform().position().x))
+      return name + " has its StartPoint right of its EndPoint: its vehicles would face backwards";
+  }
+  return {};
+}
+
+// Plays the given paths (walker w drawn up to fractions[w] of its polyline) and watches the outcome.
+LevelRun play(const LevelSolution& solution, const std::vector<std::vector<fp::Vec2>>& paths,
+              const std::vector<float>& fractions, const std::string& screen) {
+  LevelRun run;
+  run.level = solution.level;
+  run.screen = screen;
+  // Content is read once for all plays: parsed scenes, templates, art and sounds never change.
+  static std::shared_ptr<fp::Resources::Cache> content = std::make_shared<fp::Resources::Cache>();
+  HeadlessGame::Options options;
+  options.screen = screen;
+  options.content = content;
+  HeadlessGame game(options);
+  game.settings().setInt("Update", 1);
+  game.settings().setInt("Unlock_Levels", solution.level - 1);  // the newest level: diamonds on, unlock checked
+  if (!game.startLevel(solution.level)) {
+    run.problem = game.error();
+    return run;
+  }
+  game::GamePlayManager* manager = game.manager();
+  if (!manager || !manager->currentLevel) {
+    run.problem = "the level did not load";
+    return run;
+  }
+  run.problem = roadProblem(*manager->currentLevel);
+  if (!run.problem.empty()) return run;
+  fp::Handle<game::GamePlayManager> managerHandle(manager);
+  fp::Engine& engine = game.engine();
+  const int loadsBefore = engine.scenes().loadCount();
+  for (size_t w = 0; w < paths.size(); ++w) game.drag(paths[w], kFingerStepPx, true, fractions[w]);
+
+  const double start = engine.time().time;
+  double decidedAt = -1;
+  while (engine.time().time - start < kTimeout) {
+    game.frames(1);
+    if (engine.scenes().loadCount() != loadsBefore) {
+      run.replayed = true;
+      run.lost = true;
+      run.replayDelay = decidedAt < 0 ? -1 : engine.time().time - decidedAt;
+      break;
+    }
+    game::GamePlayManager* m = managerHandle.get();
+    if (m && m->levelComplete()) {
+      run.won = true;
+      run.rewardText = textOf(m->Reward_Germs);
+      run.collectedText = textOf(m->Collected_Germs);
+      break;
+    }
+    if (!m || !m->currentLevel) continue;
+    for (auto& p : m->currentLevel->Players)
+      if (p && run.failedOn.empty()) run.failedOn = p->failedOn();
+    // The loss is decided when every player walker has decided; the replay follows.
+    if (decidedAt < 0) {
+      bool allDecided = !m->currentLevel->Players.empty();
+      for (auto& p : m->currentLevel->Players) allDecided &= p && p->take_decision;
+      if (allDecided) decidedAt = engine.time().time + 0.1;  // the report reaches the level 0.1 s later
+    }
+  }
+  run.simulatedSeconds = engine.time().time;
+  run.unlockedAfter = game.settings().getInt("Unlock_Levels");
+  if (game::GameManager* gm = game::GameManager::Instance; run.replayed && gm && gm->LevelNo != solution.level - 1)
+    run.problem = "the replay did not keep the level";
+  return run;
+}
+
+std::string lossProblem(const LevelRun& run) {
+  if (!run.lost) return run.won ? "a losing path won the level" : "a losing path did not lose the level in time";
+  if (std::fabs(run.replayDelay - 1.0) > 0.05) return "the replay came " + std::to_string(run.replayDelay) + " s after the loss";
+  return {};
+}
 
 }  // namespace
 
@@ -47,10 +142,12 @@ std::vector<LevelSolution> loadSolutions(const std::string& file, std::string* e
     LevelSolution s;
     s.level = l.value("level", 0);
     s.diamonds = l.value("diamonds", 0);
-    for (auto& w : l["walkers"]) {
-      std::vector<fp::Vec2> pts;
-      for (auto& p : w["solution"]) pts.push_back({p[0].get<float>(), p[1].get<float>()});
-      s.walkers.push_back(std::move(pts));
+    for (auto& w : l["walkers"]) s.walkers.push_back(polyline(w["solution"]));
+    for (auto& loss : l.value("losses", nlohmann::json::array())) {
+      LevelLoss ll;
+      ll.hazard = loss.value("hazard", "");
+      for (auto& w : loss["walkers"]) ll.walkers.push_back(polyline(w));
+      s.losses.push_back(std::move(ll));
     }
     out.push_back(std::move(s));
   }
@@ -58,73 +155,18 @@ std::vector<LevelSolution> loadSolutions(const std::string& file, std::string* e
 }
 
 LevelRun playLevel(const LevelSolution& solution, const std::string& screen, bool wrongPath, int maxLevels) {
-  LevelRun run;
-  run.level = solution.level;
-  run.screen = screen;
+  std::vector<float> fractions(solution.walkers.size(), 1.0f);
+  if (wrongPath && !fractions.empty()) fractions[0] = 0.45f;
+  LevelRun run = play(solution, solution.walkers, fractions, screen);
   run.wrongPath = wrongPath;
-
-  {
-    // Content is read once for all plays: parsed scenes, templates, art and sounds never change.
-    static std::shared_ptr<fp::Resources::Cache> content = std::make_shared<fp::Resources::Cache>();
-    HeadlessGame::Options options;
-    options.screen = screen;
-    options.content = content;
-    HeadlessGame game(options);
-    game.settings().setInt("Update", 1);
-    game.settings().setInt("Unlock_Levels", solution.level - 1);  // the newest level: diamonds on, unlock checked
-    if (!game.startLevel(solution.level)) {
-      run.problem = game.error();
-      return run;
-    }
-    game::GamePlayManager* manager = game.manager();
-    if (!manager || !manager->currentLevel) {
-      run.problem = "the level did not load";
-      return run;
-    }
-    fp::Handle<game::GamePlayManager> managerHandle(manager);
-    fp::Engine& engine = game.engine();
-    const int loadsBefore = engine.scenes().loadCount();
-    for (size_t w = 0; w < solution.walkers.size(); ++w)
-      game.drag(solution.walkers[w], kFingerStepPx, true, wrongPath && w == 0 ? 0.45f : 1.0f);
-
-    const double start = engine.time().time;
-    double decidedAt = -1;
-    while (engine.time().time - start < kTimeout) {
-      game.frames(1);
-      if (engine.scenes().loadCount() != loadsBefore) {
-        run.replayed = true;
-        run.lost = true;
-        run.replayDelay = decidedAt < 0 ? -1 : engine.time().time - decidedAt;
-        break;
-      }
-      game::GamePlayManager* m = managerHandle.get();
-      if (m && m->levelComplete()) {
-        run.won = true;
-        run.rewardText = textOf(m->Reward_Germs);
-        run.collectedText = textOf(m->Collected_Germs);
-        break;
-      }
-      // The loss is decided when every player walker has decided; the replay follows.
-      if (decidedAt < 0 && m && m->currentLevel) {
-        bool allDecided = !m->currentLevel->Players.empty();
-        for (auto& p : m->currentLevel->Players) allDecided &= p && p->take_decision;
-        if (allDecided) decidedAt = engine.time().time + 0.1;  // the report reaches the level 0.1 s later
-      }
-    }
-    run.simulatedSeconds = engine.time().time;
-    run.unlockedAfter = game.settings().getInt("Unlock_Levels");
-    if (game::GameManager* gm = game::GameManager::Instance; run.replayed && gm && gm->LevelNo != solution.level - 1)
-      run.problem = "the replay did not keep the level";
-  }
-
   if (!run.problem.empty()) return run;
   if (wrongPath) {
-    if (!run.lost) run.problem = run.won ? "a wrong path won the level" : "a wrong path did not lose the level in time";
-    else if (std::fabs(run.replayDelay - 1.0) > 0.05) run.problem = "the replay came " + std::to_string(run.replayDelay) + " s after the loss";
+    run.problem = lossProblem(run);
     return run;
   }
   if (!run.won) {
-    run.problem = run.lost ? "the solution lost the level" : "the level was not decided in time";
+    run.problem = run.lost ? "the solution lost the level" + (run.failedOn.empty() ? "" : " (a walker touched '" + run.failedOn + "')")
+                           : "the level was not decided in time";
     return run;
   }
   const int expectedUnlock = solution.level < maxLevels ? solution.level : maxLevels - 1;
@@ -134,6 +176,27 @@ LevelRun playLevel(const LevelSolution& solution, const std::string& screen, boo
     run.problem = "the reward range reads '" + run.rewardText + "', expected '" + expectedRewardRange(solution.diamonds) + "'";
   else if (run.collectedText != "+" + std::to_string(solution.diamonds))
     run.problem = "collected '" + run.collectedText + "', expected +" + std::to_string(solution.diamonds);
+  return run;
+}
+
+std::vector<std::string> hazardTags(const std::string& hazard) {
+  if (hazard == "vehicle") return {"Vehical"};
+  if (hazard == "barrier") return {"Barrier"};
+  if (hazard == "obstacle") return {"Obstacles", "RemoveObs"};
+  return {};
+}
+
+LevelRun playLoss(const LevelSolution& solution, size_t index, const std::string& screen, int) {
+  const LevelLoss& loss = solution.losses.at(index);
+  LevelRun run = play(solution, loss.walkers, std::vector<float>(loss.walkers.size(), 1.0f), screen);
+  run.wrongPath = true;
+  if (!run.problem.empty()) return run;
+  run.problem = lossProblem(run);
+  if (!run.problem.empty()) return run;
+  const auto tags = hazardTags(loss.hazard);
+  if (tags.empty()) run.problem = "unknown hazard '" + loss.hazard + "'";
+  else if (std::find(tags.begin(), tags.end(), run.failedOn) == tags.end())
+    run.problem = "lost, but not to the " + loss.hazard + (run.failedOn.empty() ? " (no walker touched anything)" : " (a walker touched '" + run.failedOn + "')");
   return run;
 }
 

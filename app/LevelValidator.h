@@ -8,11 +8,18 @@
 
 namespace app {
 
+/// A losing play that meets a hazard: per player walker a polyline, and what must fail a walker.
+struct LevelLoss {
+  std::string hazard;  ///< "vehicle", "barrier" or "obstacle"
+  std::vector<std::vector<fp::Vec2>> walkers;
+};
+
 /// One level's solution as authored: per player walker, a polyline in level canvas units.
 struct LevelSolution {
   int level = 0;
   std::vector<std::vector<fp::Vec2>> walkers;
   int diamonds = 0;
+  std::vector<LevelLoss> losses;  ///< for hazard levels: plays that must lose to the hazard
 };
 
 /// What one play of a level did.
@@ -27,6 +34,7 @@ struct LevelRun {
   int unlockedAfter = -1;           ///< "Unlock_Levels" after the play
   std::string rewardText;           ///< the bonus range shown on the level-complete panel
   std::string collectedText;        ///< the collected gems shown on the panel
+  std::string failedOn;             ///< the tag that failed the first failing walker, if one touched it
   double simulatedSeconds = 0;
   std::string problem;              ///< empty when the play went as expected
 };
@@ -38,6 +46,13 @@ struct LevelRun {
 /// its house, so the level must be lost and replayed one second later.
 [[nodiscard]] LevelRun playLevel(const LevelSolution& solution, const std::string& screen, bool wrongPath,
                                  int maxLevels);
+
+/// Plays losing play `index` of the level: it must be lost to its hazard and replayed a second later.
+[[nodiscard]] LevelRun playLoss(const LevelSolution& solution, size_t index, const std::string& screen, int maxLevels);
+
+/// The tags a hazard fails a walker with: "vehicle" -> "Vehical", "barrier" -> "Barrier", "obstacle" -> both
+/// obstacle tags; empty for an unknown hazard.
+[[nodiscard]] std::vector<std::string> hazardTags(const std::string& hazard);
 
 /// The reward range text the level-complete panel must show for c diamonds, e.g. "5 - 20".
 [[nodiscard]] std::string expectedRewardRange(int diamonds);

@@ -119,7 +119,10 @@ void Character::Move_Player() {
 void Character::onTriggerEnter(fp::Collider2D& other) {
   const std::string& tag = other.object().tag();
   if (is_Player) {
-    if (isFailTag(tag) && !take_decision) fail_Collide(true);
+    if (isFailTag(tag) && !take_decision) {
+      failedOn_ = tag;
+      fail_Collide(true);
+    }
     fp::log::debug(tag);
     fp::SceneObject* drawer = object().parent();
     if (drawer && tag == drawer->tag()) {

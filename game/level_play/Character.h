@@ -58,6 +58,8 @@ class Character : public fp::Component {
   void Move_Player();
   /// The player walker's decision: reached its house or not.
   void MakeDecision();
+  /// The tag of what failed this player walker by touching it; empty if nothing did.
+  [[nodiscard]] const std::string& failedOn() const { return failedOn_; }
 
  private:
   void start() override;
@@ -75,6 +77,7 @@ class Character : public fp::Component {
   [[nodiscard]] fp::Rigidbody2D* body() const;
 
   fp::TweenRef moveTween_;
+  std::string failedOn_;
 };
 
 }  // namespace game

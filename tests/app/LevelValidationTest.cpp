@@ -12,11 +12,16 @@ TEST_P(LevelValidationTest, EveryLevelIsWonByItsSolutionAndLostByAWrongPath) {
   std::string error;
   auto solutions = app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error);
   ASSERT_GE(solutions.size(), 12u) << error;
-  for (const auto& s : solutions)
+  for (const auto& s : solutions) {
     for (bool wrong : {false, true}) {
       app::LevelRun r = app::playLevel(s, GetParam(), wrong, int(solutions.size()));
       EXPECT_EQ(r.problem, "") << "level " << s.level << " on " << GetParam() << (wrong ? " (wrong path)" : "");
     }
+    for (size_t i = 0; i < s.losses.size(); ++i) {
+      app::LevelRun r = app::playLoss(s, i, GetParam(), int(solutions.size()));
+      EXPECT_EQ(r.problem, "") << "level " << s.level << " on " << GetParam() << " (losing to the " << s.losses[i].hazard << ")";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelValidationTest, ::testing::Values("1080x1920", "1080x2400", "1536x2048"));
