@@ -39,9 +39,12 @@ std::string roadProblem(const game::Level& level) {
     const game::Road* r = h.get();
     if (!r) return "the level lists a road that is not there";
     const std::string name = "road '" + r->object().name() + "'";
-    if (r->Loop && r->Delay > 0 && !(float(r->Total_vehicals) > r->Anim_Duration / r->Delay))
-      return name + " loops with " + std::to_string(r->Total_vehicals) + " vehicles but needs more than Anim_Duration / Delay = " +
-             std::to_string(r->Anim_Duration / r->Delay);
+    // A launch looks at the pool before it waits Delay, right after the previous vehicle set off:
+    // that one is on the road too, so a pool needs one vehicle more than Anim_Duration / Delay.
+    const float needed = r->Delay > 0 ? r->Anim_Duration / r->Delay + 1 : 0;
+    if (r->Loop && r->Delay > 0 && !(float(r->Total_vehicals) > needed))
+      return name + " loops with " + std::to_string(r->Total_vehicals) +
+             " vehicles but needs more than Anim_Duration / Delay + 1 = " + std::to_string(needed);
     if (r->StartPoint && r->EndPoint &&
         !(r->StartPoint->transform().position().x < r->EndPoint->transform().position().x))
       return name + " has its StartPoint right of its EndPoint: its vehicles would face backwards";

@@ -375,6 +375,90 @@ LEVELS = [
 ]
 
 
+def pace(path, a, b, legs=8):
+    """A losing path: `path`, then to and fro between a and b, long enough to meet what comes."""
+    # Each leg a little off the last: the drawer skips a finger point it has had before.
+    return path + [[(a if i % 2 == 0 else b)[0], (a if i % 2 == 0 else b)[1] + 6 * (i % 5) - 12] for i in range(legs)]
+
+
+# Levels 13 on bring in the hazards one at a time, then combine them. Walkers walk 3 world units a
+# second, which is 432 to 720 level units a second depending on the screen's shape, while vehicles
+# keep their own time: a way round a vehicle leaves it time on the fastest screen, and a losing
+# path waits on the road (or where the obstacle comes) for as long as the slowest screen needs.
+LEVELS += [
+    # 13: a one-shot road: one car when the walkers set off; go round behind it.
+    {"walkers": [{"kind": "Green", "at": [0, -440],
+                  "solution": [[0, -440], [0, -220], [-330, -220], [-330, 300], [0, 300], [0, 380]]}],
+     "houses": [("Green", [0, 420])],
+     "roads": [{"y": 0, "duration": 2.2}],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[0, -440]], [0, 0], [-300, 0])]}]},
+    # 14: a looping road; the rockfall stops its traffic, so cross beyond the rocks.
+    {"walkers": [{"kind": "Pink", "at": [330, -440],
+                  "solution": [[330, -440], [330, 240], [-300, 240], [-300, 380]]}],
+     "houses": [("Pink", [-300, 420])],
+     "roads": [{"y": 0, "loop": True, "duration": 2.0, "delay": 0.8, "count": 4}],
+     "obstacles": [{"at": [150, 10], "radius": 55}, {"at": [215, -40], "radius": 40}],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[330, -440], [-300, -440]], [-300, 0], [-500, 0])]}]},
+    # 15: a reversed road: the bus comes from the right; go round behind it on the right.
+    {"walkers": [{"kind": "Blue", "at": [0, -440],
+                  "solution": [[0, -440], [0, -220], [330, -220], [330, 300], [0, 300], [0, 380]]}],
+     "houses": [("Blue", [0, 420])],
+     "roads": [{"y": 0, "reverse": True, "duration": 1.8, "vehicle": "Bus"}],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[0, -440]], [0, 0], [300, 0])]}]},
+    # 16: a barrier of one: it closes behind the last walker through, so go through together.
+    {"walkers": [{"kind": "Green", "at": [-170, -440],
+                  "solution": [[-170, -440], [-60, -250], [-60, 250], [-260, 330], [-260, 380]]},
+                 {"kind": "Pink", "at": [170, -440],
+                  "solution": [[170, -440], [60, -250], [60, 250], [260, 330], [260, 380]]}],
+     "houses": [("Green", [-260, 420]), ("Pink", [260, 420])],
+     "walls": [[-390, 0, 420, 70], [390, 0, 420, 70]],
+     "barriers": [[{"at": [0, 0], "size": [300, 110]}]],
+     "losses": [{"hazard": "barrier", "walkers": [
+         [[-170, -440], [-60, -250], [-60, 250], [-260, 330], [-260, 380]],
+         [[170, -440], [460, -440], [460, -250], [60, -250], [60, 250], [260, 330], [260, 380]]]}]},
+    # 17: a barrier group of two gates: both stay open while either holds a walker.
+    {"walkers": [{"kind": "Blue", "at": [-300, -440], "solution": [[-300, -440], [-300, 380]]},
+                 {"kind": "Yellow", "at": [300, -440], "solution": [[300, -440], [300, 380]]}],
+     "houses": [("Blue", [-300, 420]), ("Yellow", [300, 420])],
+     "walls": [[-560, 0, 240, 70], [0, 0, 400, 70], [560, 0, 240, 70]],
+     "barriers": [[{"at": [-300, 0], "size": [230, 110]}, {"at": [300, 0], "size": [230, 110]}]],
+     "losses": [{"hazard": "barrier", "walkers": [
+         [[-300, -440], [-300, 380]],
+         [[300, -440], [450, -440], [450, -200], [300, -200], [300, 380]]]}]},
+    # 18: three gates, one group: three walkers keep them open together.
+    {"walkers": [{"kind": "Green", "at": [-360, -440], "solution": [[-360, -440], [-360, 380]]},
+                 {"kind": "Blue", "at": [0, -440], "solution": [[0, -440], [0, 380]]},
+                 {"kind": "Yellow", "at": [360, -440], "solution": [[360, -440], [360, 380]]}],
+     "houses": [("Green", [-360, 420]), ("Blue", [0, 420]), ("Yellow", [360, 420])],
+     "walls": [[-180, 0, 150, 70], [180, 0, 150, 70], [-560, 0, 120, 70], [560, 0, 120, 70]],
+     "barriers": [[{"at": [-360, 0], "size": [200, 110]}, {"at": [0, 0], "size": [200, 110]},
+                   {"at": [360, 0], "size": [200, 110]}]],
+     "losses": [{"hazard": "barrier", "walkers": [
+         [[-360, -440], [-360, 380]], [[0, -440], [0, 380]],
+         [[360, -440], [480, -440], [480, -300], [360, -300], [480, -170], [360, -170], [360, 380]]]}]},
+    # 19: an obstacle a walker pushes: the guard shoves the crate into the straight way up.
+    {"walkers": [{"kind": "Green", "at": [300, -440],
+                  "solution": [[300, -440], [450, -300], [450, 300], [300, 380]]},
+                 {"kind": "Obstacles", "at": [-430, 0], "route": [[-400, 0], [150, 0]]}],
+     "houses": [("Green", [300, 420])],
+     "obstacles": [{"kind": "crate", "at": [-230, -10], "size": 100, "mass": 1}],
+     "losses": [{"hazard": "obstacle", "walkers": [pace([[300, -440]], [280, -60], [280, 60], 14)]}]},
+    # 20: a guard on a pre-drawn route: cross behind it.
+    {"walkers": [{"kind": "Yellow", "at": [0, -440],
+                  "solution": [[0, -440], [-400, -300], [-400, 300], [-300, 380]]},
+                 {"kind": "Obstacles", "at": [-470, 0], "route": [[-440, 0], [460, 0]]}],
+     "houses": [("Yellow", [-300, 420])],
+     "losses": [{"hazard": "obstacle", "walkers": [pace([[0, -440]], [200, -40], [200, 40], 14)]}]},
+    # 21: a guard steps onto the looping road and stops it; cross downstream once it stands there.
+    {"walkers": [{"kind": "Pink", "at": [200, -440],
+                  "solution": [[200, -440], [450, -440], [450, -250], [200, -250], [200, 380]]},
+                 {"kind": "Obstacles", "at": [-200, -330], "route": [[-200, -300], [-200, 0]]}],
+     "houses": [("Pink", [200, 420])],
+     "roads": [{"y": 0, "loop": True, "duration": 2.0, "delay": 0.7, "count": 4}],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[200, -440], [-400, -440]], [-400, 0], [-500, 0], 12)]}]},
+]
+
+
 # Small fixed levels for the rule tests (tests/data/levels/rules): each shows some rules on its
 # own and is never changed to suit the shipped levels.
 TEST_LEVELS = {
@@ -426,9 +510,12 @@ def make_levels():
     solutions = []
     for i, layout in enumerate(LEVELS, start=1):
         write(f"resources/Prefebs/Levels/{i}.json", level_template(i, layout))
-        solutions.append({"level": i, "walkers": [
+        entry = {"level": i, "walkers": [
             {"kind": w["kind"], "solution": w["solution"]} for w in layout["walkers"] if w["kind"] in COLOURS],
-            "diamonds": len(layout.get("diamonds", []))})
+            "diamonds": len(layout.get("diamonds", []))}
+        if "losses" in layout:
+            entry["losses"] = layout["losses"]
+        solutions.append(entry)
     write("tests/data/levels/solutions.json", {"levels": solutions})
     return len(LEVELS)
 
