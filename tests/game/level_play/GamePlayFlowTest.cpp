@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "game/hazards/DiamondCollect.h"
 #include "game/level_play/GameManager.h"
 #include "game/level_play/GamePlayManager.h"
@@ -38,8 +41,19 @@ struct UnlockCase {
 
 class UnlockTest : public ::testing::TestWithParam<UnlockCase> {};
 
+// The number of shipped levels: the case for the last level follows the content.
+int shippedLevels() {
+  int n = 0;
+  while (std::filesystem::exists(FP_SOURCE_DIR "/resources/Prefebs/Levels/" + std::to_string(n + 1) + ".json")) ++n;
+  return n;
+}
+
 TEST_P(UnlockTest, WinningUnlocksOnlyFromTheNewestLevelAndWrapsAfterTheLast) {
-  const UnlockCase c = GetParam();
+  UnlockCase c = GetParam();
+  if (c.level == 0) {  // the last level
+    c.level = shippedLevels();
+    c.unlockBefore = c.unlockAfter = c.level - 1;
+  }
   GameWorld w;
   w.settings().setInt("Unlock_Levels", c.unlockBefore);
   w.settings().setInt("Already_Hint", 1);
@@ -58,7 +72,7 @@ TEST_P(UnlockTest, WinningUnlocksOnlyFromTheNewestLevelAndWrapsAfterTheLast) {
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
                          ::testing::Values(UnlockCase{3, 4, 4, 1, 3},     // an older level: nothing unlocks
                                            UnlockCase{7, 6, 7, 0, 7},     // the newest: the next opens
-                                           UnlockCase{12, 11, 11, 0, 0},  // the last: stays, play goes on at 1
+                                           UnlockCase{0, 0, 0, 0, 0},     // the last: stays, play goes on at 1
                                            UnlockCase{1, 0, 1, 0, 1}));
 
 struct RewardCase {
