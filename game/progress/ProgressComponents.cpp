@@ -1,6 +1,7 @@
 #include "game/progress/ProgressComponents.h"
 
 #include "game/progress/CoinManager.h"
+#include "game/progress/LevelItem.h"
 #include "game/progress/LevelSelection.h"
 #include "game/progress/ShopSpins.h"
 #include "game/progress/ShopTab.h"
@@ -20,6 +21,7 @@ void registerProgressComponents() {
   r.add<ShopTab>("ShopTab");
   r.add<UnlockItem>("UnlockItem");
   r.add<LevelSelection>("LevelSelection");
+  r.add<LevelItem>("LevelItem");
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/level_play/GameManager.h"
 #include "game/progress/LevelSelection.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/core/SceneManager.h"
 #include "support/GameWorld.h"
 
@@ -122,6 +123,28 @@ TEST(SceneFlowTest, TheLoadingScreenOpenedWithoutANamedSceneGoesOnToTheSplash) {
   w.engine().scenes().loadScene("Loading");
   w.frames(1);
   EXPECT_GT(secondsUntil(w, "Splash"), 1.9);
+}
+
+TEST(SceneFlowTest, TheBackKeyClosesTheMenusPanelAndLeadsFromALevelToTheMenu) {
+  GameWorld w(shellScenes());
+  w.startScene("Menu", 2);
+  auto* panel = w.engine().findObjectOfType<game::LevelSelection>();
+  panel->LevelSelection_Scene(true);
+  fp::Input::injectBack();
+  w.frames(1);
+  EXPECT_FALSE(panel->Level_Panel->activeSelf());
+  fp::Input::injectBack();  // nothing left to close, and the menu leads nowhere
+  w.frames(2);
+  EXPECT_EQ(w.engine().scenes().activeSceneName(), "Menu");
+  EXPECT_EQ(w.engine().scenes().loadCount(), 1);
+
+  w.engine().scenes().loadScene("GamePlay");
+  w.frames(2);
+  fp::Input::injectBack();
+  w.frames(1);
+  EXPECT_EQ(w.engine().scenes().activeSceneName(), "Loading");
+  EXPECT_EQ(game::GameManager::Instance->SceneName, "Menu");
+  EXPECT_GT(secondsUntil(w, "Menu"), 1.9);
 }
 
 TEST(SceneFlowTest, ASceneOutsideTheBuildDoesNotStrandThePlayerOnTheLoadingScreen) {

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "../app_shell/SoundRig.h"
 
 #include "game/level_play/GameManager.h"
+#include "game/progress/LevelItem.h"
 #include "game/progress/LevelSelection.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
@@ -131,6 +139,66 @@ TEST_F(LevelPanelTest, PlayStartsTheNewestUnlockedLevelAndNeverOnePastTheLast) {
   w.settings().setInt("Unlock_Levels", 25);  // progress saved with a larger level set
   panel->PlayNewest();
   EXPECT_EQ(game::GameManager::Instance->LevelNo, 9);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<fp::Sprite> pixel(std::uint8_t r) {
+  std::vector<std::uint8_t> rgba{r, 0, 0, 255};
+  return fp::Sprite::fromPixels(1, 1, rgba);
+}
+
+class LevelItemTest : public ::testing::Test {
+ protected:
+  LevelItemTest() {
+    fp::SceneObject* o = engine.createObject("Item");
+    tile = o->addComponent<fp::Image>();
+    item = o->addComponent<game::LevelItem>();
+    item->Star_Sp = {empty, earned};
+    for (int i = 0; i < 3; ++i) {
+      stars.push_back(engine.createObject("Star", o)->addComponent<fp::Image>());
+      item->Stars.emplace_back(stars.back());
+    }
+    lock = engine.createObject("Lock", o);
+    item->lockObj = lock;
+  }
+  [[nodiscard]] int earnedShown() const {
+    int n = 0;
+    for (auto* s : stars) n += s->sprite == earned ? 1 : (s->sprite == empty ? 0 : 100);
+    return n;
+  }
+  std::unique_ptr<fp::SettingsStore> store = gametest::currentInMemoryStore();
+  fp::Engine engine;
+  std::shared_ptr<fp::Sprite> empty = pixel(10), earned = pixel(200), look = pixel(90);
+  fp::Image* tile = nullptr;
+  game::LevelItem* item = nullptr;
+  std::vector<fp::Image*> stars;
+  fp::SceneObject* lock = nullptr;
+};
+
+TEST_F(LevelItemTest, IndexGiveCountsEightItemsAPage) {
+  item->index = 3;
+  fp::LogCapture log;
+  EXPECT_EQ(item->index_give(2), 20);
+  EXPECT_EQ(log.count("20"), 1);
+}
+
+TEST_F(LevelItemTest, ADoneLevelShowsItsEarnedStarsAndNoLock) {
+  store->setInt("StarsLevel5", 2);
+  item->RefreshItem(true, look, 5);
+  EXPECT_EQ(tile->sprite, look);
+  EXPECT_EQ(earnedShown(), 2);
+  EXPECT_EQ(stars[2]->sprite, empty);
+  EXPECT_FALSE(lock->activeSelf());
+}
+
+TEST_F(LevelItemTest, ALevelNotDoneShowsNoStarsWhateverIsSavedAndItsLock) {
+  store->setInt("StarsLevel5", 3);
+  item->RefreshItem(false, look, 5);
+  EXPECT_EQ(earnedShown(), 0);
+  EXPECT_TRUE(lock->activeSelf());
 }
 
 }  // namespace
