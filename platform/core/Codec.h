@@ -169,7 +169,8 @@ struct Codec<std::vector<V>> {
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
       ctx.pointer.resize(base);
-      ctx.pointer += "/" + std::to_string(i);
+      ctx.pointer += '/';
+      ctx.pointer += std::to_string(i);
       auto r = Codec<V>::parse(j[i], ctx);
       if (r) items.push_back(std::move(*r));
       else ok = false;
