@@ -13,9 +13,9 @@ bool hasDisplay() {
 std::string noDisplayMessage(const std::string& why) {
   return "fourpaths: cannot open the game's window: " + why +
          "\nRun it headless instead, for example:\n"
-         "  fourpaths --headless --frames 600 --level 1\n"
+         "  ./play --headless --frames 600 --level 1 --screenshot shot.png\n"
          "or drive it with an automation script (see docs/automation.md):\n"
-         "  fourpaths --script play.jsonl --level 1";
+         "  ./play --script play.jsonl --level 1";
 }
 
 }  // namespace app

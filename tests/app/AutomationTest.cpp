@@ -115,7 +115,7 @@ TEST(WindowTest, WithoutADisplayTheGameSaysSoAndPointsToTheHeadlessOptions) {
                        " --level 1 --data-dir " + freshDataDir("fourpaths-no-display") + " 2>&1");
   EXPECT_EQ(c.status, 1);
   EXPECT_NE(c.out.find("cannot open the game's window"), std::string::npos) << c.out;
-  EXPECT_NE(c.out.find("--headless"), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find("./play --headless"), std::string::npos) << c.out;  // the command a README reader has
 }
 
 }  // namespace
