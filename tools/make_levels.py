@@ -607,7 +607,8 @@ def make_gameplay_scene(levels):
         ui,
         {"name": "Targets", "components": [{"type": "Targets", "Text_Targets": [{"ref": "gemCounter"}]}]},
         # Home: the button and the back key return to the menu through the loading screen.
-        {"id": "goto", "name": "GotoScene", "components": [{"type": "GotoScene"}, {"type": "BackKey", "SceneName": "Menu"}]},
+        {"id": "goto", "name": "GotoScene", "components": [{"type": "GotoScene"}, {"type": "BackKey", "SceneName": "Menu",
+                                                                     "Blockers": [{"ref": "levelComplete"}]}]},
         {"id": "manager", "name": "GamePlayManager", "components": [{
             "type": "GamePlayManager", "Germs_Bar": {"ref": "gemBar"}, "Collected_Germs": {"ref": "collected"},
             "Reward_Germs": {"ref": "reward"}, "Level_Text": {"ref": "levelText"}, "_camera": {"ref": "camera"},

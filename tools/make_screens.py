@@ -129,7 +129,10 @@ def make_menu():
     ]
     middle = [
         {"name": "Logo", "components": [rect(0, 470, 900, 400), image("Art/UI/logo")]},
-        button("Play Button", 0, 60, 560, 180, "Art/UI/button", "PlayNewest()", target="levels", label="Play", size=84),
+        button("Play Button", 0, 60, 560, 180, "Art/UI/button", "PlayNewest()", target="levels", label="Play", size=84)
+        | {"children": [{"name": "Label", "components": [rect(0, 30, 520, 100), text("Play", 80, color="#ffffff")]},
+                        {"id": "playText", "name": "Level", "components": [rect(0, -38, 520, 60),
+                                                                           text("Level 1", 40, color="#e8fff0")]}]},
         button("Levels Button", 0, -160, 460, 150, "Art/UI/button_blue", "LevelSelection_Scene(true)", target="levels",
                label="Levels", size=64),
         button("Shop Button", 0, -350, 460, 150, "Art/UI/button_orange", "SceneName(Shop)", label="Shop", size=64),
@@ -169,7 +172,7 @@ def make_menu():
             "type": "LevelSelection", "Level_Panel": {"ref": "levelPanel"}, "Buttons": [{"ref": "back"}, {"ref": "next"}],
             "Scene": {"ref": "menu"}, "PageTemplate": "Prefebs/Menu/Level Page",
             "ButtonTemplate": "Prefebs/Menu/Level Button", "PageParent": {"ref": "pages"}, "PerPage": 9,
-            "PageNumber": {"ref": "pageText"}}]}]})
+            "PageNumber": {"ref": "pageText"}, "PlayText": {"ref": "playText"}}]}]})
 
 
 if __name__ == "__main__":

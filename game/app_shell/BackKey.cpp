@@ -13,6 +13,8 @@ void BackKey::update() {
 }
 
 void BackKey::Back() {
+  for (auto& h : Blockers)
+    if (fp::SceneObject* b = h.get(); b && b->activeInHierarchy()) return;
   for (auto& h : Panels) {
     if (fp::SceneObject* p = h.get(); p && p->activeSelf()) {
       if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(0, false);

@@ -22,6 +22,7 @@ void click() {
 void LevelSelection::start() {
   makePages();
   bindButtons();
+  if (fp::Text* t = PlayText.get()) t->setText("Level " + std::to_string(newestLevel() + 1));
 }
 
 // One button per level of the game state, so the panel grows with the level set.
@@ -96,13 +97,15 @@ void LevelSelection::Take_Level_Id(int id, bool isUnlock) {
   fp::log::debug(std::to_string(id));
 }
 
-void LevelSelection::PlayNewest() {
+int LevelSelection::newestLevel() const {
   int u = std::max(0, fp::SettingsStore::current().getInt("Unlock_Levels"));
   // Saved progress from a larger level set must not point past the levels there are.
   if (GameManager::Instance && GameManager::Instance->Max_Levels > 0)
     u = std::min(u, GameManager::Instance->Max_Levels - 1);
-  Take_Level_Id(u, true);
+  return u;
 }
+
+void LevelSelection::PlayNewest() { Take_Level_Id(newestLevel(), true); }
 
 void LevelSelection::LevelSelection_Scene(bool val) {
   click();

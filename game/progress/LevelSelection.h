@@ -30,6 +30,7 @@ class LevelSelection : public fp::Component {
   fp::Handle<fp::SceneObject> PageParent;  ///< Where made pages go (the panel when empty).
   int PerPage = 9;                         ///< Buttons on a made page.
   fp::Handle<fp::Text> PageNumber;         ///< Shows "page / pages" while there is more than one page.
+  fp::Handle<fp::Text> PlayText;           ///< Names the level the Play button starts ("Level 4").
 
   template <class F>
   static void describe(F& f) {
@@ -43,7 +44,8 @@ class LevelSelection : public fp::Component {
         .field("ButtonTemplate", &LevelSelection::ButtonTemplate)
         .field("PageParent", &LevelSelection::PageParent)
         .field("PerPage", &LevelSelection::PerPage)
-        .field("PageNumber", &LevelSelection::PageNumber);
+        .field("PageNumber", &LevelSelection::PageNumber)
+        .field("PlayText", &LevelSelection::PlayText);
   }
 
   /// Shows (true) or hides (false) the level panel.
@@ -63,6 +65,7 @@ class LevelSelection : public fp::Component {
   void makePages();
   void bindButtons();
   void showPageNumber();
+  [[nodiscard]] int newestLevel() const;
 };
 
 }  // namespace game

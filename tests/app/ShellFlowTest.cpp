@@ -112,6 +112,9 @@ TEST(ShellFlowTest, StartSplashMenuLevelThreeWinNextLevelHomeAndBackToTheMenu) {
   std::vector<json> tail = {
       {{"cmd", "seconds"}, {"s", 4}},
       {{"cmd", "object"}, {"path", "UI/Level Complete"}},
+      {{"cmd", "back"}},  // the results wait for the player's choice: the back key does nothing
+      {{"cmd", "frames"}, {"n", 2}},
+      {{"cmd", "scene"}},
       {{"cmd", "press"}, {"path", "UI/Level Complete/Panel/Claim Button"}},
       {{"cmd", "seconds"}, {"s", 2}},
       {{"cmd", "object"}, {"path", levelText}},
@@ -124,7 +127,7 @@ TEST(ShellFlowTest, StartSplashMenuLevelThreeWinNextLevelHomeAndBackToTheMenu) {
   s.insert(s.end(), tail.begin(), tail.end());
   const std::string data = freshDataDir("fourpaths-shell-flow");
   std::vector<json> r = reports(runScript(s, kScreen + ("--data-dir " + data), "fourpaths-shell-flow-script"));
-  ASSERT_EQ(r.size(), 13u) << json(r).dump();
+  ASSERT_EQ(r.size(), 14u) << json(r).dump();
   EXPECT_EQ(r[0]["name"], "Startup");
   EXPECT_EQ(r[1]["name"], "Splash");
   EXPECT_EQ(r[2]["name"], "Menu");
@@ -134,10 +137,11 @@ TEST(ShellFlowTest, StartSplashMenuLevelThreeWinNextLevelHomeAndBackToTheMenu) {
   EXPECT_EQ(r[6]["name"], "GamePlay");
   EXPECT_EQ(r[7]["text"], "Level 3");
   EXPECT_EQ(r[8]["active"], true);  // won
-  EXPECT_EQ(r[9]["text"], "Level 4");
-  EXPECT_EQ(r[10]["name"], "Loading");
-  EXPECT_EQ(r[11]["name"], "Menu");
-  EXPECT_EQ(r[12]["value"], 3);
+  EXPECT_EQ(r[9]["name"], "GamePlay");
+  EXPECT_EQ(r[10]["text"], "Level 4");
+  EXPECT_EQ(r[11]["name"], "Loading");
+  EXPECT_EQ(r[12]["name"], "Menu");
+  EXPECT_EQ(r[13]["value"], 3);
 
   // Closing the game loses nothing: the next start finds the progress as it was left.
   std::vector<json> again = reports(runScript({{{"cmd", "setting"}, {"key", "Unlock_Levels"}}}, "--data-dir " + data,
