@@ -42,6 +42,7 @@ std::string usage() {
          "  --online, --offline  pretend the network is reachable or not\n"
          "  --content DIR        folder holding resources/ and scenes/\n"
          "  --seed N             random seed (default 1)\n"
+         "  --sdk-config FILE    how the simulated ads, consent and analytics services behave (docs/sdk.md)\n"
          "  --verbose            print the game's debug lines\n";
 }
 
@@ -81,7 +82,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       else if (a == "--level") o.level = int(n);
       else o.seed = (unsigned long long)n;
     } else if (a == "--scene" || a == "--screen" || a == "--data-dir" || a == "--script" || a == "--screenshot" ||
-               a == "--content") {
+               a == "--content" || a == "--sdk-config") {
       if (!value(v)) return r;
       if (v.empty()) {
         r.error = "fourpaths: " + a + " needs a non-empty value";
@@ -104,6 +105,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       else if (a == "--data-dir") o.dataDir = v;
       else if (a == "--script") o.script = v;
       else if (a == "--screenshot") o.screenshot = v;
+      else if (a == "--sdk-config") o.sdkConfig = v;
       else o.content = v;
     } else {
       r.error = "fourpaths: unknown option '" + a + "' (see --help)";

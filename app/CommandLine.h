@@ -18,6 +18,7 @@ struct Options {
   std::optional<std::string> screenshot;  ///< --screenshot FILE: save the last frame as PNG
   std::optional<bool> online;          ///< --online / --offline
   std::optional<std::string> content;  ///< --content DIR: folder with resources/ and scenes/
+  std::optional<std::string> sdkConfig;  ///< --sdk-config FILE: how the ads, consent and analytics services behave
   unsigned long long seed = 1;         ///< --seed N
   bool verbose = false;                ///< --verbose: print debug lines
 };

@@ -1,5 +1,7 @@
 #include "app/EngineBuilder.h"
 
+#include <filesystem>
+
 #include "app/Display.h"
 #include "game/GameSetup.h"
 #include "platform/audio/AudioSystem.h"
@@ -9,6 +11,7 @@
 #include "platform/input/ScreenProfile.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -41,6 +44,24 @@ std::unique_ptr<fp::RenderSystem> makeRenderer(const EngineConfig& config, const
   return render;
 }
 
+// The ads, consent and analytics services, from their configuration file. Content without a file
+// of its own (test content) runs on the defaults; a file that is there must be valid.
+bool installServices(fp::Engine& engine, const EngineConfig& config, std::string* error) {
+  const std::filesystem::path file =
+      config.sdkConfig ? std::filesystem::path(*config.sdkConfig) : engine.resources().resolve("sdk", ".json");
+  std::string why;
+  std::error_code ec;
+  auto sdk = !config.sdkConfig && !std::filesystem::exists(file, ec) ? std::optional(fp::sdk::SdkConfig{})
+                                                                      : fp::sdk::SdkConfig::load(file, &why);
+  if (!sdk) {
+    if (error) *error = "fourpaths: the services' configuration " + why + " (see docs/sdk.md)";
+    return false;
+  }
+  if (!config.advertising) sdk->ads.adapters.clear();
+  fp::sdk::Sdk::install(*sdk, config.dataDir);
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string* error) {
@@ -61,12 +82,19 @@ std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string*
   if (config.sharedContent) engine->resources().shareCache(config.sharedContent);
   if (config.contentRoot) engine->resources().setContentRoot(*config.contentRoot);
   game::registerAllComponents();
+  if (!installServices(*engine, config, error)) return nullptr;
 
   // The systems in frame order: at each point of the frame (Engine.h) their hooks run in the order
   // added. Input reads the pointer and keys before the UI delivers them, in the same frame; the
   // settings are durable before the audio and the drawing of the frame.
   if (config.settings) engine->addSystem(std::make_unique<SettingsSystem>(*config.settings));
-  engine->addSystem(std::make_unique<fp::InputSystem>());
+  auto* input = engine->addSystem(std::make_unique<fp::InputSystem>());
+  // Minimised or unfocused is the background; the app-open ad waits for the way back.
+  input->setWindowFocusHandler([](bool foreground) {
+    fp::sdk::Sdk::appState().notify(foreground ? fp::sdk::AppState::Foreground : fp::sdk::AppState::Background);
+  });
+  // The services raise their answers and events right after input, before the UI and updates.
+  engine->addSystem(std::make_unique<fp::sdk::SdkSystem>());
   engine->addSystem(std::make_unique<fp::UiSystem>());
   engine->addSystem(std::make_unique<fp::PhysicsSystem>());
   engine->addSystem(std::make_unique<fp::TweenSystem>());

@@ -30,6 +30,9 @@ struct EngineConfig {
   std::optional<std::string> contentRoot;                ///< a folder with resources/ and scenes/
   std::shared_ptr<fp::Resources::Cache> sharedContent;   ///< content read by an earlier engine
   fp::SettingsStore* settings = nullptr;                 ///< made durable at the end of each frame
+  std::optional<std::string> sdkConfig;  ///< the ads, consent and analytics services' file; none: resources/sdk.json
+  std::string dataDir;                   ///< where the analytics file goes; empty: no file
+  bool advertising = true;               ///< false: the ad network reports no adapter, so ads never initialise
 };
 
 /// Every component registered, the platform services set (screen, reachability, addresses) and

@@ -26,6 +26,7 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
   config.sharedContent = options_.content;
   if (!options_.contentRoot.empty()) config.contentRoot = options_.contentRoot;
   config.settings = store_.get();
+  config.advertising = options_.advertising;
   engine_ = buildEngine(config, &error_);
   // A game that cannot start still has an engine, so that callers can report error() and stop.
   if (!engine_) {

@@ -28,6 +28,8 @@ class HeadlessGame {
     std::shared_ptr<fp::Resources::Cache> content;
     /// A folder with resources/ and scenes/ to play instead of the shipped game (test scenes).
     std::string contentRoot;
+    /// The ad network answers with its adapters, so ads initialise; off, it reports none and no ad ever shows.
+    bool advertising = false;
   };
   HeadlessGame();
   explicit HeadlessGame(Options options);

@@ -34,6 +34,8 @@ bool Runtime::start(std::string* error) {
   config.seed = options_.seed;
   config.contentRoot = options_.content;
   config.settings = store_.get();
+  config.sdkConfig = options_.sdkConfig;
+  config.dataDir = fp::dataDirectory(options_.dataDir).string();
   engine_ = buildEngine(config, error);
   if (!engine_) return false;
   windowed_ = !config.headless;

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/advertising/AdvertisingComponents.h"
 #include "game/app_shell/AppShellComponents.h"
 #include "game/hazards/HazardComponents.h"
 #include "game/level_play/Character.h"
@@ -29,6 +30,7 @@ void registerGameComponents() {
   registerProgressComponents();
   registerAppShellComponents();
   registerHazardComponents();
+  registerAdvertisingComponents();
 }
 
 void applyStartLevel(fp::Engine&, std::optional<int> level) {

@@ -40,6 +40,11 @@ void InputSystem::pumpWindowEvents(Engine& engine) {
       case SDL_MOUSEMOTION:  // touches arrive as mouse events too (SDL's default touch-mouse mapping)
         Input::injectPointerMove(r.windowToLogical({float(e.motion.x), float(e.motion.y)}));
         break;
+      case SDL_WINDOWEVENT:
+        if (!focus_) break;
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_(false);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_(true);
+        break;
       default:
         break;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The input phase: in window mode it pumps SDL events into Input (mouse; touches arrive as
 // mouse events) and notes a quit request; then Input applies this frame's changes.
+#include <functional>
+
 #include "platform/core/System.h"
 
 namespace fp {
@@ -11,10 +13,13 @@ class InputSystem : public System {
   /// True once the window was closed (or the app asked to quit).
   [[nodiscard]] bool quitRequested() const { return quit_; }
   void requestQuit() { quit_ = true; }  ///< Asks the main loop to end.
+  /// Told when the window is minimised or loses focus (false) and when it is back (true).
+  void setWindowFocusHandler(std::function<void(bool foreground)> h) { focus_ = std::move(h); }
 
  private:
   void pumpWindowEvents(Engine& engine);
   bool quit_ = false;
+  std::function<void(bool)> focus_;
 };
 
 }  // namespace fp

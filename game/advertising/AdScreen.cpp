@@ -1,0 +1,173 @@
+#include "game/advertising/AdScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Screen.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SdkUi.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+namespace {
+namespace ui = fp::sdk::ui;
+using fp::sdk::AdFormat;
+using fp::sdk::AdPosition;
+using fp::sdk::Sdk;
+
+constexpr fp::Color kBannerFill{0.97f, 0.97f, 0.94f, 1};
+constexpr fp::Color kBannerEdge{0.55f, 0.58f, 0.62f, 1};
+constexpr fp::Color kBadge{0.98f, 0.76f, 0.18f, 1};
+constexpr fp::Color kInk{0.13f, 0.16f, 0.22f, 1};
+constexpr fp::Color kBackdrop{0.09f, 0.13f, 0.22f, 1};
+constexpr fp::Color kCard{0.16f, 0.22f, 0.36f, 1};
+constexpr fp::Color kWhite{1, 1, 1, 1};
+constexpr fp::Color kClose{0.3f, 0.34f, 0.42f, 1};
+
+bool atTop(AdPosition p) { return p == AdPosition::Top || p == AdPosition::TopLeft || p == AdPosition::TopRight; }
+bool atBottom(AdPosition p) {
+  return p == AdPosition::Bottom || p == AdPosition::BottomLeft || p == AdPosition::BottomRight;
+}
+
+std::string formatTitle(AdFormat f) {
+  switch (f) {
+    case AdFormat::Interstitial: return "Interstitial";
+    case AdFormat::Rewarded: return "Rewarded video";
+    case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
+    case AdFormat::AppOpen: return "App open";
+    case AdFormat::Banner: break;
+  }
+  return "Banner";
+}
+
+void place(fp::SceneObject& o, const fp::Rect& r) {
+  auto* rt = o.getComponent<fp::RectTransform>();
+  rt->setAnchorMin({0, 0});
+  rt->setAnchorMax({0, 0});
+  rt->setPivot({0, 0});
+  rt->setSizeDelta(r.size());
+  rt->setAnchoredPosition(r.min());
+}
+}  // namespace
+
+float AdScreen::density() { return fp::Screen::dpi() / 160.0f; }
+
+fp::Rect AdScreen::bannerRect(fp::sdk::AdSize size, AdPosition position, float stackOffsetPx) {
+  const float d = density();
+  const float w = std::round(float(size.width) * d), h = std::round(float(size.height) * d);
+  const fp::Rect safe = fp::Screen::safeArea();
+  float x = safe.x + (safe.width - w) / 2;
+  float y = safe.y + (safe.height - h) / 2;
+  if (position == AdPosition::TopLeft || position == AdPosition::BottomLeft) x = safe.x;
+  if (position == AdPosition::TopRight || position == AdPosition::BottomRight) x = safe.xMax() - w;
+  if (atTop(position)) y = safe.yMax() - h - stackOffsetPx;
+  if (atBottom(position)) y = safe.y + stackOffsetPx;
+  return {x, y, w, h};
+}
+
+void AdScreen::awake() {
+  fp::Engine& e = engine();
+  bannerCanvas_ = ui::overlayCanvas(e, "Banners", 900, &object(), false);
+  buildFullScreen();
+}
+
+void AdScreen::buildFullScreen() {
+  fp::Engine& e = engine();
+  fp::SceneObject* root = ui::overlayCanvas(e, "Full Screen Ad", 1000, &object());
+  fullScreen_ = root;
+  ui::panel(e, root, "Backdrop", ui::fill(), kBackdrop);  // takes every touch while the ad is up
+  ui::panel(e, root, "Badge", {{0, 1}, {0, 1}, {150, -90}, {220, 76}}, kBadge, false);
+  ui::label(e, root, "Badge Text", {{0, 1}, {0, 1}, {150, -90}, {220, 76}}, "TEST AD", 40, kInk, true);
+  fp::SceneObject* card =
+      &ui::panel(e, root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 900}}, kCard, false)->object();
+  ui::label(e, card, "Heading", {{0.5f, 1}, {0.5f, 1}, {0, -120}, {820, 100}}, "Test advertisement", 64, kWhite, true);
+  title_ = ui::label(e, card, "Format", {{0.5f, 1}, {0.5f, 1}, {0, -230}, {820, 80}}, "", 48, kBadge, true);
+  body_ = ui::label(e, card, "Body", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {800, 360}}, "", 40, kWhite);
+  progress_ = ui::label(e, root, "Progress", {{0.5f, 0}, {0.5f, 0}, {0, 260}, {900, 90}}, "", 44, kWhite, true);
+  fp::Button* close = ui::button(e, root, "Close", {{1, 1}, {1, 1}, {-110, -110}, {140, 140}}, "X", kClose, kWhite,
+                                 [h = fp::Handle<AdScreen>(this)] {
+                                   if (AdScreen* s = h.get()) s->Close();
+                                 });
+  closeButton_ = &close->object();
+  closeCaption_ = close->object().child(0)->getComponent<fp::Text>();
+  root->setActive(false);
+}
+
+void AdScreen::Close() { Sdk::ads().closeFullScreen(); }
+
+AdScreen::BannerSlot& AdScreen::slot(size_t i) {
+  while (slots_.size() <= i) {
+    fp::Engine& e = engine();
+    fp::Image* edge =
+        ui::panel(e, bannerCanvas_.get(), "Banner " + std::to_string(slots_.size()), ui::fill(), kBannerEdge);
+    fp::SceneObject* o = &edge->object();
+    ui::panel(e, o, "Fill", {{0, 0}, {1, 1}, {0, 0}, {-6, -6}}, kBannerFill, false);
+    ui::panel(e, o, "Badge", {{0, 1}, {0, 1}, {60, -22}, {108, 36}}, kBadge, false);
+    ui::label(e, o, "Badge Text", {{0, 1}, {0, 1}, {60, -22}, {108, 36}}, "Test Ad", 22, kInk, true);
+    fp::Text* caption = ui::label(e, o, "Caption", {{0, 0}, {1, 1}, {0, -8}, {-40, -30}}, "", 30, kInk);
+    slots_.push_back({o, caption});
+  }
+  return slots_[i];
+}
+
+void AdScreen::layoutBanners() {
+  rects_.clear();
+  std::map<AdPosition, float> stacked;  // pixels already taken at each position
+  const auto banners = Sdk::ads().bannersOnScreen();
+  for (size_t i = 0; i < banners.size(); ++i) {
+    const auto& b = *banners[i];
+    const fp::Rect r = bannerRect(b.size(), b.position(), stacked[b.position()]);
+    stacked[b.position()] += r.height;
+    rects_.push_back(r);
+    BannerSlot& s = slot(i);
+    fp::SceneObject* o = s.root.get();
+    o->setActive(true);
+    place(*o, r);
+    if (fp::Text* t = s.caption.get()) {
+      t->fontSize = int(std::round((b.size().height > 100 ? 18.0f : 12.0f) * density()));
+      t->text = b.size().height > 100 ? "Four Paths test ad\n300 x 250 medium rectangle\nsimulated ad network"
+                                      : "Four Paths test banner 320 x 50";
+    }
+  }
+  for (size_t i = banners.size(); i < slots_.size(); ++i)
+    if (fp::SceneObject* o = slots_[i].root.get()) o->setActive(false);
+}
+
+void AdScreen::layoutFullScreen() {
+  fp::SceneObject* root = fullScreen_.get();
+  if (!root) return;
+  const auto session = Sdk::ads().fullScreenSession();
+  if (root->activeSelf() != session.has_value()) root->setActive(session.has_value());
+  if (!session) return;
+  const auto& s = *session;
+  title_->text = formatTitle(s.format);
+  if (s.rewarded)
+    body_->text = s.format == AdFormat::Rewarded
+                      ? "Watch this test video to the end to earn your reward. Closing it early pays nothing."
+                      : "A rewarded test advertisement. Your reward comes when it closes.";
+  else
+    body_->text = "This is where an advertiser's full-screen ad appears. Close it to go back to the game.";
+  const int left = int(std::ceil(std::max(0.0, s.length - s.elapsed)));
+  if (s.rewarded)
+    progress_->text =
+        s.rewardEarned ? "Reward earned! Close the ad to collect it." : "Reward in " + std::to_string(left) + " s";
+  else
+    progress_->text = "";
+  const bool closable = s.closable();
+  closeCaption_->text = closable ? "X" : std::to_string(int(std::ceil(s.secondsUntilClosable())));
+  if (auto* b = closeButton_.get()->getComponent<fp::Button>()) b->setInteractable(closable);
+}
+
+void AdScreen::lateUpdate() {
+  layoutBanners();
+  layoutFullScreen();
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// What the player sees of the ads service: the banners on screen at their positions and sizes
+// (density-independent units scaled by the screen's density; banners sharing a position stack
+// outwards from the edge), and the full-screen ad over everything, clearly a test advertisement,
+// with its close control and countdown. While a full-screen ad is up it takes every touch, so
+// the game underneath gets none.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Rect.h"
+#include "platform/sdk/AdTypes.h"
+
+namespace fp {
+class Text;
+class Button;
+}  // namespace fp
+
+namespace game {
+
+class AdScreen : public fp::Component {
+ public:
+  /// Pixels per density-independent unit on the current screen.
+  [[nodiscard]] static float density();
+  /// Where a banner of size sits on the screen, in pixels (bottom-left origin); stackIndex moves it
+  /// away from its edge past the banners placed before it at the same position.
+  [[nodiscard]] static fp::Rect bannerRect(fp::sdk::AdSize size, fp::sdk::AdPosition position, float stackOffsetPx = 0);
+  /// The player's tap on the close control.
+  void Close();
+  /// Rects of the banners drawn this frame, in pixels.
+  [[nodiscard]] const std::vector<fp::Rect>& bannerRects() const { return rects_; }
+
+ private:
+  struct BannerSlot {
+    fp::Handle<fp::SceneObject> root;
+    fp::Handle<fp::Text> caption;
+  };
+  void awake() override;
+  void lateUpdate() override;
+  void buildFullScreen();
+  BannerSlot& slot(size_t i);
+  void layoutBanners();
+  void layoutFullScreen();
+
+  fp::Handle<fp::SceneObject> bannerCanvas_;
+  std::vector<BannerSlot> slots_;
+  std::vector<fp::Rect> rects_;
+  fp::Handle<fp::SceneObject> fullScreen_;
+  fp::Handle<fp::Text> title_, body_, progress_, closeCaption_;
+  fp::Handle<fp::SceneObject> closeButton_;
+};
+
+}  // namespace game

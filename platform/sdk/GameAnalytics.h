@@ -1,0 +1,15 @@
+#pragma once
+// The second analytics service, for game-progress reporting. The game only initialises it.
+namespace fp::sdk {
+
+class GameAnalytics {
+ public:
+  /// Starts it (once) and writes "GameAnalytics: initialized" to the log.
+  void initialize();
+  [[nodiscard]] bool initialized() const { return initialized_; }
+
+ private:
+  bool initialized_ = false;
+};
+
+}  // namespace fp::sdk
