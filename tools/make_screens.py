@@ -65,9 +65,11 @@ def managers():
 
 
 def make_startup():
-    # Index 0 of the build list: the managers come to life here, then the start-up step moves on.
+    # Index 0 of the build list: the managers come to life here, then the consent step asks about
+    # advertising (its form needs the event system) and moves on.
     write("scenes/Startup.json", {"objects": [camera()] + managers() + [
-        {"name": "Startup", "components": [{"type": "StartupStep"}]}]})
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Consent", "components": [{"type": "ConsentManagementSystem"}]}]})
 
 
 def make_splash():
@@ -80,7 +82,7 @@ def make_splash():
             bar("splashFill"),
             {"name": "Caption", "components": [rect(0, -470, 800, 80), text("Loading...", 48, color=DARK)]}]),
         # The advertising manager's object: switched on when the bar is full, and kept from then on.
-        {"id": "ads", "name": "Ads", "active": False},
+        {"id": "ads", "name": "Ads", "template": "Prefebs/Managers/AdsManager", "active": False},
         {"name": "Splash", "components": [{"type": "Splash", "Loading": {"ref": "splashFill"}, "First_Scene": "Menu",
                                            "Ads": {"ref": "ads"}}]}]})
 
