@@ -43,7 +43,7 @@ struct ConsentConfig {
   bool required = true;     ///< The player must be asked (until an answer is kept).
   std::string updateError;  ///< Non-empty: the consent-information update fails with this message.
   std::string formError;    ///< Non-empty: loading the form fails with this message.
-  double latency = 0.1;     ///< Real seconds until each answer.
+  double latency = 0.05;    ///< Real seconds until each answer.
   std::string privacyPolicyUrl = "https://fourpaths.example/privacy";  ///< Linked from the dialog.
 };
 

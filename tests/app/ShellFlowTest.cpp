@@ -93,9 +93,8 @@ TEST(ShellFlowTest, StartSplashMenuLevelThreeWinNextLevelHomeAndBackToTheMenu) {
   const std::string page = "Menu Canvas/Level Panel/Panel/Pages/Page 1/";
   std::vector<json> s = {
       {{"cmd", "scene"}},
-      {{"cmd", "set"}, {"key", "ConsentAnswer"}, {"value", 1}},  // asked on an earlier run: no consent form
       {{"cmd", "set"}, {"key", "Unlock_Levels"}, {"value", 2}},
-      {{"cmd", "frames"}, {"n", 15}},  // the consent service answers twice, 0.1 s each
+      {{"cmd", "frames"}, {"n", 8}},  // the consent service answers twice, 0.05 s each
       {{"cmd", "scene"}},
       {{"cmd", "seconds"}, {"s", 4.2}},
       {{"cmd", "scene"}},

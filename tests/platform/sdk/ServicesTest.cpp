@@ -112,7 +112,7 @@ TEST(SdkConfig, TheShippedDefaultIsValid) {
   auto c = SdkConfig::load(std::string(FP_TEST_DATA) + "/../../resources/sdk.json", &error);
   ASSERT_TRUE(c) << error;
   EXPECT_FALSE(c->ads.adapters.empty());
-  EXPECT_TRUE(c->consent.required);
+  EXPECT_FALSE(c->consent.required) << "the shipped game asks no consent, as outside the regions that need it";
 }
 
 TEST(SdkConfig, WrongValuesAreNamedWithTheirLocation) {
