@@ -32,8 +32,8 @@ std::vector<fp::Vec2> polyline(const nlohmann::json& j) {
   return pts;
 }
 
-// Content faults of a level's roads: a looping road that can run dry, a road that drives its
-// vehicles backwards (the art faces right: StartPoint must lie left of EndPoint).
+}  // namespace
+
 std::string roadProblem(const game::Level& level) {
   for (const auto& h : level._road) {
     const game::Road* r = h.get();
@@ -51,6 +51,8 @@ std::string roadProblem(const game::Level& level) {
   }
   return {};
 }
+
+namespace {
 
 // Plays the given paths (walker w drawn up to fractions[w] of its polyline) and watches the outcome.
 LevelRun play(const LevelSolution& solution, const std::vector<std::vector<fp::Vec2>>& paths,

@@ -6,6 +6,10 @@
 
 #include "platform/core/Math.h"
 
+namespace game {
+class Level;
+}
+
 namespace app {
 
 /// A losing play that meets a hazard: per player walker a polyline, and what must fail a walker.
@@ -53,6 +57,11 @@ struct LevelRun {
 /// The tags a hazard fails a walker with: "vehicle" -> "Vehical", "barrier" -> "Barrier", "obstacle" -> both
 /// obstacle tags; empty for an unknown hazard.
 [[nodiscard]] std::vector<std::string> hazardTags(const std::string& hazard);
+
+/// Content faults of a level's roads, naming the road: a looping road whose pool can run dry (it
+/// needs more than Anim_Duration / Delay + 1 vehicles), or one whose vehicles would face backwards
+/// (the art faces right, so StartPoint must lie left of EndPoint). Empty when the roads are sound.
+[[nodiscard]] std::string roadProblem(const game::Level& level);
 
 /// The reward range text the level-complete panel must show for c diamonds, e.g. "5 - 20".
 [[nodiscard]] std::string expectedRewardRange(int diamonds);

@@ -381,6 +381,22 @@ def pace(path, a, b, legs=8):
     return path + [[(a if i % 2 == 0 else b)[0], (a if i % 2 == 0 else b)[1] + 6 * (i % 5) - 12] for i in range(legs)]
 
 
+def zig(x, y0, y1, amp, dy):
+    """A zigzag up from (x, y0) towards y1, `amp` to the right and back every `dy`: a way to wait."""
+    pts, y, k = [[x, y0]], y0, 1
+    while y + dy <= y1:
+        y += dy
+        pts.append([x + amp if k % 2 else x, y])
+        k += 1
+    if pts[-1][0] != x:
+        pts.append([x, pts[-1][1] + dy])
+    return pts
+
+
+ZIG_GREEN = [[-300, -440], [-450, -400], [-300, -360], [-450, -320], [-300, -280], [-450, -240], [-300, -210]]
+ZIG_BLUE = [[300, -440], [450, -400], [300, -360], [450, -320], [300, -280], [450, -240], [300, -210]]
+
+
 # Levels 13 on bring in the hazards one at a time, then combine them. Walkers walk 3 world units a
 # second, which is 432 to 720 level units a second depending on the screen's shape, while vehicles
 # keep their own time: a way round a vehicle leaves it time on the fastest screen, and a losing
@@ -456,6 +472,94 @@ LEVELS += [
      "houses": [("Pink", [200, 420])],
      "roads": [{"y": 0, "loop": True, "duration": 2.0, "delay": 0.7, "count": 4}],
      "losses": [{"hazard": "vehicle", "walkers": [pace([[200, -440], [-400, -440]], [-400, 0], [-500, 0], 12)]}]},
+    # 22: a one-shot road and a thief: cross behind the car, keep above the thief's way.
+    {"walkers": [{"kind": "Green", "at": [-300, -440],
+                  "solution": [[-300, -440], [-500, -440], [-500, 300], [300, 300], [300, 380]]},
+                 {"kind": "Thief", "at": [-470, 150], "route": [[-440, 150], [450, 150]]}],
+     "houses": [("Green", [300, 420])],
+     "roads": [{"y": -150, "duration": 2.0}],
+     "diamonds": [[-500, 0], [0, 300]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-300, -440]], [-300, -150], [-100, -150], 10)]}]},
+    # 23: a reversed looping road; the buses stop at the rocks, so cross on their far side.
+    {"walkers": [{"kind": "Blue", "at": [-350, -440],
+                  "solution": [[-350, -440], [-420, -300], [-420, 300], [350, 300], [350, 380]]}],
+     "houses": [("Blue", [350, 420])],
+     "roads": [{"y": 100, "loop": True, "reverse": True, "duration": 2.4, "delay": 1.0, "count": 4, "vehicle": "Bus"}],
+     "obstacles": [{"at": [-150, 110], "radius": 55}, {"at": [-215, 60], "radius": 40}],
+     "diamonds": [[-420, -150], [0, 300]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-350, -440], [300, -440]], [300, 100], [450, 100], 12)]}]},
+    # 24: a thief opens the left gate of a group: pass the right one while it is in.
+    {"walkers": [{"kind": "Pink", "at": [300, -440], "solution": [[300, -440], [300, 380]]},
+                 {"kind": "Thief", "at": [-300, -440], "route": [[-300, -400], [-300, 400]]}],
+     "houses": [("Pink", [300, 420])],
+     "walls": [[-560, 0, 240, 70], [0, 0, 400, 70], [560, 0, 240, 70]],
+     "barriers": [[{"at": [-300, 0], "size": [230, 110]}, {"at": [300, 0], "size": [230, 110]}]],
+     "diamonds": [[300, -200], [-300, 200]],
+     "losses": [{"hazard": "barrier", "walkers": [
+         [[300, -440], [450, -440], [450, -200], [300, -200], [300, 380]]]}]},
+    # 25: the guard shoves a crate over a diamond (the crate collects it) into the straight way up.
+    {"walkers": [{"kind": "Pink", "at": [150, -440],
+                  "solution": [[150, -440], [-400, -200], [-400, 300], [150, 300], [150, 380]]},
+                 {"kind": "Obstacles", "at": [-470, 100], "route": [[-440, 100], [60, 100]]}],
+     "houses": [("Pink", [150, 420])],
+     "obstacles": [{"kind": "crate", "tag": "RemoveObs", "at": [-300, 90], "size": 100}],
+     "diamonds": [[0, 100], [-400, -50]],
+     "losses": [{"hazard": "obstacle", "walkers": [pace([[150, -440]], [150, 40], [150, -40], 16)]}]},
+    # 26: two roads: a car once, then buses that stop at a rock.
+    {"walkers": [{"kind": "Green", "at": [-350, -440],
+                  "solution": [[-350, -440], [-500, -440], [-500, 360], [300, 360]]}],
+     "houses": [("Green", [300, 420])],
+     "roads": [{"y": -150, "duration": 2.0},
+               {"y": 200, "loop": True, "reverse": True, "duration": 2.4, "delay": 1.0, "count": 4, "vehicle": "Bus"}],
+     "obstacles": [{"at": [100, 210], "radius": 55}],
+     "diamonds": [[-500, 30]],
+     "losses": [{"hazard": "vehicle", "walkers": [
+         pace([[-350, -440], [-500, -440], [-500, 0], [300, 0]], [300, 200], [450, 200], 12)]}]},
+    # 27: a car first, then a group of two gates: wait for the car, then go through together.
+    {"walkers": [{"kind": "Green", "at": [-300, -440], "solution": ZIG_GREEN + [[-300, 380]]},
+                 {"kind": "Blue", "at": [300, -440], "solution": ZIG_BLUE + [[300, 380]]}],
+     "houses": [("Green", [-300, 420]), ("Blue", [300, 420])],
+     "roads": [{"y": -100, "duration": 1.0}],
+     "walls": [[-560, 250, 240, 70], [0, 250, 400, 70], [560, 250, 240, 70]],
+     "barriers": [[{"at": [-300, 250], "size": [230, 110]}, {"at": [300, 250], "size": [230, 110]}]],
+     "losses": [{"hazard": "barrier", "walkers": [
+         ZIG_GREEN + [[-300, 380]],
+         ZIG_BLUE + [[300, 0], [480, 0], [480, 100], [300, 100], [300, 380]]]}]},
+    # 28: the guard shoves a crate into the gate, which keeps it open: the walkers need not go together.
+    {"walkers": [{"kind": "Green", "at": [-300, -440],
+                  "solution": [[-300, -440], [60, -150], [60, 150], [-300, 330], [-300, 380]]},
+                 {"kind": "Pink", "at": [300, -440],
+                  "solution": [[300, -440], [450, -440], [450, -200], [80, -150], [80, 150], [300, 330], [300, 380]]},
+                 {"kind": "Obstacles", "at": [-130, 300], "route": [[-130, 280], [-130, 110]]}],
+     "houses": [("Green", [-300, 420]), ("Pink", [300, 420])],
+     "walls": [[-370, 0, 340, 70], [370, 0, 340, 70]],
+     "barriers": [[{"at": [0, 0], "size": [400, 110]}]],
+     "obstacles": [{"kind": "crate", "at": [-130, 170], "size": 100}],
+     "losses": [{"hazard": "obstacle", "walkers": [
+         pace([[-300, -440], [-130, -120]], [-130, -110], [-130, -70], 16),
+         [[300, -440], [450, -440], [450, -200], [80, -150], [80, 150], [300, 330], [300, 380]]]}]},
+    # 29: a looping road stopped by a rock, a thief crossing beyond it, diamonds for both.
+    {"walkers": [{"kind": "Yellow", "at": [-300, -440],
+                  "solution": [[-300, -440], [100, -300], [100, 300], [-300, 350], [-300, 380]]},
+                 {"kind": "Thief", "at": [300, -330], "route": [[300, -300], [300, 300]]}],
+     "houses": [("Yellow", [-300, 420])],
+     "roads": [{"y": 0, "loop": True, "duration": 2.0, "delay": 0.8, "count": 4}],
+     "obstacles": [{"at": [-100, 10], "radius": 55}],
+     "diamonds": [[100, -150], [100, 150], [300, 150]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-300, -440]], [-400, 0], [-480, 0], 12)]}]},
+    # 30: four walkers: wait out the bus, then four gates of one group, together.
+    {"walkers": [{"kind": c, "at": [x, -440], "solution": zig(x, -440, -160, 120, 40) + [[x, 380]]}
+                 for c, x in (("Green", -390), ("Blue", -130), ("Pink", 130), ("Yellow", 390))],
+     "houses": [("Green", [-390, 420]), ("Blue", [-130, 420]), ("Pink", [130, 420]), ("Yellow", [390, 420])],
+     "roads": [{"y": -50, "reverse": True, "duration": 1.4, "vehicle": "Bus"}],
+     "walls": [[-507, 250, 66, 70], [-260, 250, 90, 70], [0, 250, 90, 70], [260, 250, 90, 70], [507, 250, 66, 70]],
+     "barriers": [[{"at": [x, 250], "size": [170, 110]} for x in (-390, -130, 130, 390)]],
+     "diamonds": [[x, 100] for x in (-390, -130, 130, 390)],
+     "losses": [
+         {"hazard": "vehicle", "walkers": [pace([[-390, -440]], [-390, -50], [-250, -50], 10)] +
+          [zig(x, -440, -160, 120, 40) + [[x, 380]] for x in (-130, 130, 390)]},
+         {"hazard": "barrier", "walkers": [zig(x, -440, -160, 120, 40) + [[x, 380]] for x in (-390, -130, 130)] +
+          [zig(390, -440, -160, 120, 40) + [[390, 30], [520, 55], [390, 80], [520, 105], [390, 130], [390, 380]]]}]},
 ]
 
 

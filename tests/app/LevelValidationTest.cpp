@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/LevelValidator.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
@@ -11,7 +14,7 @@ class LevelValidationTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(LevelValidationTest, EveryLevelIsWonByItsSolutionAndLostByAWrongPath) {
   std::string error;
   auto solutions = app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error);
-  ASSERT_GE(solutions.size(), 12u) << error;
+  ASSERT_GE(solutions.size(), 30u) << error;
   for (const auto& s : solutions) {
     for (bool wrong : {false, true}) {
       app::LevelRun r = app::playLevel(s, GetParam(), wrong, int(solutions.size()));
@@ -31,6 +34,38 @@ TEST(LevelValidationTest, TheRewardRangeTableMatchesTheDiamondCount) {
   EXPECT_EQ(app::expectedRewardRange(9), "10 - 40");
   EXPECT_EQ(app::expectedRewardRange(19), "20 - 80");
   EXPECT_EQ(app::expectedRewardRange(20), "20 - 100");
+}
+
+// A level template holding a road, a barrier, an obstacle or a guard's drawer is a hazard level.
+bool hasHazard(int level) {
+  std::ifstream in(FP_SOURCE_DIR "/resources/Prefebs/Levels/" + std::to_string(level) + ".json");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  for (const char* type : {"\"Road\"", "\"Barrier\"", "\"Obstacles\""})
+    if (text.find("\"type\": " + std::string(type)) != std::string::npos) return true;
+  return text.find("\"Obstacles Drawer\"") != std::string::npos;
+}
+
+TEST(LevelValidationTest, EveryHazardLevelHasALosingPlayThatMeetsAKnownHazard) {
+  std::string error;
+  auto solutions = app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error);
+  int hazardLevels = 0;
+  for (const auto& s : solutions) {
+    if (!hasHazard(s.level)) continue;
+    ++hazardLevels;
+    EXPECT_FALSE(s.losses.empty()) << "level " << s.level;
+    for (const auto& l : s.losses) EXPECT_FALSE(app::hazardTags(l.hazard).empty()) << "level " << s.level << ": " << l.hazard;
+  }
+  EXPECT_GE(hazardLevels, 18);
+}
+
+TEST(LevelValidationTest, ALoopingRoadThatCanRunDryIsNamed) {
+  {
+    fp::test::RuleLevel dry("traffic");  // its "Loop Road": 2 vehicles, 1 s end to end, 0.4 s apart
+    EXPECT_EQ(app::roadProblem(*dry.level()),
+              "road 'Loop Road' loops with 2 vehicles but needs more than Anim_Duration / Delay + 1 = 3.500000");
+  }
+  fp::test::RuleLevel enough("blocked");  // 4 vehicles, 1.4 s, 0.5 s: 3.8 needed
+  EXPECT_EQ(app::roadProblem(*enough.level()), "");
 }
 
 }  // namespace
