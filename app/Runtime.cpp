@@ -4,6 +4,7 @@
 
 #include "app/EngineBuilder.h"
 #include "game/GameSetup.h"
+#include "game/level_play/SavedKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
@@ -24,7 +25,7 @@ Runtime::~Runtime() {
 
 bool Runtime::start(std::string* error) {
   fp::log::setPrintLevel(options_.verbose ? fp::LogLevel::Debug : fp::LogLevel::Warning);
-  store_ = fp::SettingsStore::open(fp::dataDirectory(options_.dataDir) / "settings.db");
+  store_ = fp::SettingsStore::open(fp::dataDirectory(options_.dataDir) / "settings.db", game::savedKeysStoreDef());
   fp::SettingsStore::setCurrent(store_.get());
 
   EngineConfig config;

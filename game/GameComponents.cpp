@@ -2,6 +2,7 @@
 
 #include "game/advertising/AdvertisingComponents.h"
 #include "game/app_shell/AppShellComponents.h"
+#include "game/app_shell/SaveNotice.h"
 #include "game/hazards/HazardComponents.h"
 #include "game/level_play/Character.h"
 #include "game/level_play/GameManager.h"
@@ -29,6 +30,7 @@ void registerGameComponents() {
   r.add<ButtonCall>("ButtonCall");
   registerProgressComponents();
   registerAppShellComponents();
+  r.add<SaveNotice>("SaveNotice");
   registerHazardComponents();
   registerAdvertisingComponents();
 }

@@ -1,12 +1,15 @@
 #include "game/GameSetup.h"
 
 #include "game/GameComponents.h"
+#include "game/app_shell/SaveNotice.h"
+#include "game/level_play/SavedKeys.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenComponents.h"
 #include "platform/ui/UiSystem.h"
 
@@ -31,11 +34,13 @@ bool startGame(fp::Engine& engine, const StartRequest& request, std::string* err
     if (error) *error = "fourpaths: the build list scenes/build.json names no scene";
     return false;
   }
+  applySavedKeyRanges(fp::SettingsStore::current(), engine.resources());
   if (!scenes.loadNow(first)) {
     if (error) *error = "fourpaths: the scene '" + first + "' cannot be loaded (see the lines above)";
     return false;
   }
   applyStartLevel(engine, request.level);
+  SaveNotice::showOnceIfUnsaved(engine);
   return true;
 }
 

@@ -1,12 +1,16 @@
 #include "platform/storage/SettingsDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -17,6 +21,8 @@ namespace {
 constexpr int kSchemaVersion = 1;
 // Another process holding the write lock (the game started twice) is waited for this long.
 constexpr int kBusyTimeoutMs = 250;
+// The one table, as SQLite keeps its text in the schema.
+constexpr const char* kCreateSql = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 using Status = SettingsDatabase::Status;
 
@@ -92,6 +98,20 @@ std::optional<Failure> checkSchema(sqlite3* db) {
     for (auto& c : columns) names += (names.empty() ? "" : ", ") + c;
     return Failure{Status::Damaged, "unexpected schema: settings has columns (" + names + ")"};
   }
+  // The names alone are not enough: without its key constraint, or with a trigger, a CHECK, an
+  // index or a view, the table does not behave as the store relies on (saves refused or altered,
+  // a key stored twice). Only the table exactly as the store creates it will do.
+  std::vector<std::string> objects;
+  rc = run(db, "SELECT type || ' ' || name || ': ' || coalesce(sql, '') FROM sqlite_schema "
+               "WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name",
+           [&](const std::string& o) { objects.push_back(o); });
+  if (rc != SQLITE_OK) return Failure{classify(rc), describe(db, rc)};
+  if (objects != std::vector<std::string>{std::string("table settings: ") + kCreateSql}) {
+    std::string found;
+    for (auto& o : objects)
+      if (o != std::string("table settings: ") + kCreateSql) found += (found.empty() ? "" : "; ") + oneLine(o);
+    return Failure{Status::Damaged, "unexpected schema: the settings table is not the store's own (" + found + ")"};
+  }
   return std::nullopt;
 }
 
@@ -123,7 +143,7 @@ std::optional<Failure> configure(sqlite3* db, SettingsDurability durability) {
 std::optional<Failure> createTable(sqlite3* db) {
   const std::string sql =
       "BEGIN IMMEDIATE;"
-      "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"  // = kCreateSql
       "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
       "COMMIT;";
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -178,6 +198,53 @@ std::optional<std::string> checkHeader(const std::filesystem::path& file) {
   return std::nullopt;
 }
 
+// "file:" URI for a path: everything but plain characters percent-encoded ('?' and '#' included).
+std::string fileUri(const std::filesystem::path& file, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += char(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += buf;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Whether this process may change the file: the file itself and its folder (for the WAL) must be writable.
+bool writable(const std::filesystem::path& file) {
+  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  return access(file.c_str(), W_OK) == 0 && access(dir.c_str(), W_OK) == 0;
+}
+
+// Reads a file this process may not write: the rows, or why not. "mode=ro" needs the WAL index
+// beside the file; in a read-only folder without one only "immutable" can read it.
+Status readOnly(const std::filesystem::path& file, std::vector<std::pair<std::string, SettingValue>>& rows,
+                std::string& reason) {
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::optional<Failure> failure;
+    if (rc != SQLITE_OK) {
+      failure = Failure{classify(rc), describe(raw, rc)};
+    } else {
+      sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_extended_result_codes(raw, 1);
+      failure = checkSchema(raw);
+      if (!failure) failure = checkIntegrity(raw);
+      if (!failure) failure = loadRows(raw, rows);
+    }
+    sqlite3_close(raw);
+    if (!failure) return Status::Ok;
+    rows.clear();
+    reason = failure->reason;
+    if (failure->status == Status::Damaged) return Status::Damaged;
+  }
+  return Status::Unavailable;
+}
+
 }  // namespace
 
 SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path& file,
@@ -220,11 +287,67 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path&
     result.status = failure->status;
     result.reason = failure->reason;
     result.rows.clear();
+    // A file that holds progress but may not be written is still shown: read it without writing.
+    if (failure->status == Status::Unavailable && !writable(file) &&
+        std::filesystem::file_size(file, ec) > 0 && !ec) {
+      db.reset();
+      std::string why;
+      if (readOnly(file, result.rows, why) == Status::Ok) {
+        result.status = Status::ReadOnly;
+        result.reason = "the file or its folder is read-only";
+      }
+    }
     return result;
   }
   result.status = Status::Ok;
   result.db = std::move(db);
   return result;
+}
+
+std::vector<std::pair<std::string, SettingValue>> SettingsDatabase::salvage(
+    const std::filesystem::path& file, const std::function<bool(std::string_view)>& keep,
+    const std::vector<std::string>& candidates) {
+  std::vector<std::pair<std::string, SettingValue>> kept;
+  if (!keep && candidates.empty()) return kept;
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(fileUri(file, "mode=ro").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(raw);
+    return kept;
+  }
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::map<std::string, int, std::less<>> found;
+  // Clean means: a key the game saves, holding a 32-bit integer as the game writes them.
+  auto take = [&](sqlite3_stmt* st, int keyCol, int valueCol, std::string_view key) {
+    if (sqlite3_column_type(st, valueCol) != SQLITE_INTEGER) return;
+    sqlite3_int64 v = sqlite3_column_int64(st, valueCol);
+    if (v < INT_MIN || v > INT_MAX) return;
+    std::string k(key);
+    if (keyCol >= 0) {
+      auto* p = static_cast<const char*>(sqlite3_column_blob(st, keyCol));
+      k.assign(p ? p : "", size_t(sqlite3_column_bytes(st, keyCol)));
+    }
+    if (keep && !keep(k)) return;
+    found.emplace(std::move(k), int(v));
+  };
+  // A scan in key order stops at the first bad page; a lookup by key goes round it.
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(raw, "SELECT key, value FROM settings", -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW) take(st, 0, 1, {});
+  sqlite3_finalize(st);
+  st = nullptr;
+  if (sqlite3_prepare_v2(raw, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+    for (const std::string& key : candidates) {
+      if (found.count(key)) continue;
+      sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) take(st, -1, 0, key);
+      sqlite3_reset(st);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+  for (auto& [k, v] : found) kept.emplace_back(k, v);
+  return kept;
 }
 
 std::unique_ptr<SettingsDatabase> SettingsDatabase::openInMemory() {

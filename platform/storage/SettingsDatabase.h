@@ -2,6 +2,7 @@
 // The SQLite side of the settings store: one connection, the settings table and the statements
 // reused every frame. Private to platform/storage; the game talks to SettingsStore.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,9 +27,10 @@ enum class SettingsDurability {
 class SettingsDatabase {
  public:
   /// Why an open failed: the file's content is bad (set it aside), or the path cannot be used.
-  enum class Status { Ok, Damaged, Unavailable };
+  enum class Status { Ok, Damaged, Unavailable, ReadOnly };
 
-  /// What open() found; db and rows are set only when status is Ok.
+  /// What open() found; db is set only when status is Ok; rows when Ok or ReadOnly (a file this
+  /// process may not write, read without writing).
   struct OpenResult {
     Status status = Status::Unavailable;
     std::string reason;
@@ -38,6 +40,11 @@ class SettingsDatabase {
 
   /// Opens or creates the file, checks it (schema, quick_check, every row readable) and loads it.
   [[nodiscard]] static OpenResult open(const std::filesystem::path& file, SettingsDurability durability);
+  /// What still reads cleanly from a damaged file (opened read-only, never changed): the integer
+  /// rows whose key passes keep, found by a scan and then by looking up each candidate key.
+  [[nodiscard]] static std::vector<std::pair<std::string, SettingValue>> salvage(
+      const std::filesystem::path& file, const std::function<bool(std::string_view)>& keep,
+      const std::vector<std::string>& candidates);
   /// A private in-memory database with the same table and statements.
   [[nodiscard]] static std::unique_ptr<SettingsDatabase> openInMemory();
 

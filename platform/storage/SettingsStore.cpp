@@ -35,15 +35,28 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsDatabase> db, std::filesyst
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& file, const SettingsStoreDef& def) {
   using Status = SettingsDatabase::Status;
   SettingsDatabase::OpenResult result = SettingsDatabase::open(file, def.durability);
+  std::vector<std::pair<std::string, SettingValue>> salvaged;
   if (result.status == Status::Damaged) {
     std::string moveError;
     if (auto aside = setAsideDamagedFile(file, moveError)) {
+      // Read from the copy set aside, so the fresh file never sees the damaged one's WAL.
+      salvaged = SettingsDatabase::salvage(*aside, def.salvage, def.salvageCandidates);
       log::error("Settings file " + quoted(file) + " is damaged (" + result.reason + "); moved it to " +
-                 quoted(*aside) + " and started a fresh store");
+                 quoted(*aside) + " and started a fresh store; kept " + std::to_string(salvaged.size()) +
+                 " saved keys that still read cleanly");
       result = SettingsDatabase::open(file, def.durability);
     } else {
       result.reason = "damaged (" + result.reason + ") and could not be set aside: " + moveError;
     }
+  }
+  if (result.status == Status::ReadOnly) {
+    log::error("Settings file " + quoted(file) + " cannot be written (" + result.reason +
+               "); progress is shown but will NOT be saved this session");
+    auto store = openInMemory();
+    store->file_ = file;
+    store->readOnly_ = true;
+    for (auto& [key, value] : result.rows) store->values_.try_emplace(std::move(key), Entry{std::move(value)});
+    return store;
   }
   if (result.status != Status::Ok) {
     log::error("Cannot use settings file " + quoted(file) + ": " + result.reason +
@@ -55,6 +68,10 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
   std::unique_ptr<SettingsStore> store(new SettingsStore(std::move(result.db), file, true));
   store->values_.reserve(result.rows.size());
   for (auto& [key, value] : result.rows) store->values_.try_emplace(std::move(key), Entry{std::move(value)});
+  if (!salvaged.empty()) {
+    for (auto& [key, value] : salvaged) store->set(key, std::move(value));
+    store->endFrame();
+  }
   return store;
 }
 
@@ -76,9 +93,21 @@ const SettingValue* SettingsStore::find(std::string_view key) const {
 int SettingsStore::getInt(std::string_view key) const {
   const SettingValue* v = find(key);
   if (!v) return 0;
-  if (auto* i = std::get_if<int>(v)) return *i;
-  if (auto* f = std::get_if<float>(v)) return toInt(*f);
-  return 0;
+  int value = 0;
+  if (auto* i = std::get_if<int>(v)) value = *i;
+  else if (auto* f = std::get_if<float>(v)) value = toInt(*f);
+  if (!limits_) return value;
+  const auto range = limits_(key);
+  if (!range || (value >= range->first && value <= range->second)) return value;
+  const int nearest = value < range->first ? range->first : range->second;
+  auto it = warned_.find(key);
+  if (it == warned_.end() || it->second != value) {
+    warned_[std::string(key)] = value;
+    log::warning("Saved '" + std::string(key) + "' = " + std::to_string(value) + " is outside " +
+                 std::to_string(range->first) + ".." + std::to_string(range->second) + "; reading it as " +
+                 std::to_string(nearest) + " (the saved value is kept)");
+  }
+  return nearest;
 }
 
 float SettingsStore::getFloat(std::string_view key) const {

@@ -10,6 +10,8 @@
 // Single-threaded: call everything from the main thread.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +26,14 @@ namespace fp {
 struct SettingsStoreDef {
   /// PowerLoss fsyncs each frame that wrote something; ProcessDeath only survives crashes and kill -9.
   SettingsDurability durability = SettingsDurability::PowerLoss;
+  /// The keys worth keeping from a damaged file (integer rows only); null keeps nothing.
+  std::function<bool(std::string_view key)> salvage;
+  /// Keys looked up one by one in a damaged file, past the bad pages a scan stops at.
+  std::vector<std::string> salvageCandidates;
 };
+
+/// The valid range of an integer key, or nullopt when any value is valid.
+using IntLimits = std::function<std::optional<std::pair<int, int>>(std::string_view key)>;
 
 class SettingsStore {
  public:
@@ -41,6 +50,9 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   [[nodiscard]] int getInt(std::string_view key) const;          ///< 0 when absent; a float is truncated.
+  /// Gives integer keys a valid range: getInt then reads a value outside it as the nearest valid
+  /// one and logs that once per key; the stored value stays as it is until it is written.
+  void setIntLimits(IntLimits limits) { limits_ = std::move(limits); }
   void setInt(std::string_view key, int value);                  ///< Visible at once, durable at endFrame().
   [[nodiscard]] float getFloat(std::string_view key) const;      ///< 0 when absent; an int is converted.
   void setFloat(std::string_view key, float value);              ///< NaN is kept as 0 (SQLite has no NaN).
@@ -54,6 +66,8 @@ class SettingsStore {
 
   [[nodiscard]] std::size_t pendingWrites() const { return dirty_.size(); }  ///< Keys awaiting endFrame().
   [[nodiscard]] bool isPersistent() const { return persistent_; }  ///< False for an in-memory store.
+  /// True when the file could be read but not written: its progress is shown, nothing is saved.
+  [[nodiscard]] bool isReadOnly() const { return readOnly_; }
   [[nodiscard]] const std::filesystem::path& file() const { return file_; }  ///< Empty when in memory.
 
   /// Makes store the one the game reaches through current(); null goes back to the fallback.
@@ -80,7 +94,10 @@ class SettingsStore {
   std::unique_ptr<SettingsDatabase> db_;
   std::filesystem::path file_;
   bool persistent_ = false;
+  bool readOnly_ = false;
   bool failing_ = false;  // the last endFrame() failed; log once per streak
+  IntLimits limits_;
+  mutable std::unordered_map<std::string, int, KeyHash, std::equal_to<>> warned_;  // key -> value said out of range
   Map values_;
   std::vector<Map::value_type*> dirty_;  // unordered_map nodes stay put across rehashing
 };

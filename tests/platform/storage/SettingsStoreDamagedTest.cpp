@@ -195,13 +195,6 @@ TEST(SettingsStoreDamaged, UnusablePathFallsBackToMemoryWithLoudError) {
        },
        false},
       {"parent does not exist", [](const TempDir& d) { return d / "missing" / "settings.db"; }, false},
-      {"file is read-only",
-       [](const TempDir& d) {
-         makeRealStore(d / "settings.db");
-         fs::permissions(d / "settings.db", fs::perms::owner_read);
-         return d / "settings.db";
-       },
-       true},
   };
   for (const UnusableCase& c : cases) {
     if (c.needsNonRoot && geteuid() == 0) continue;

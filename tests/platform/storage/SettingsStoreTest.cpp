@@ -210,6 +210,8 @@ TEST(SettingsStore, CurrentFallsBackToOneInMemoryStoreWithOneWarning) {
 }
 
 TEST(SettingsStore, CurrentIsTheStoreSetUntilThatStoreDies) {
+  SettingsStore::setCurrent(nullptr);
+  const SettingsStore* fallback = &SettingsStore::current();  // made now, so no later store can take its address
   auto store = SettingsStore::openInMemory();
   SettingsStore::setCurrent(store.get());
   EXPECT_EQ(&SettingsStore::current(), store.get());
@@ -218,6 +220,7 @@ TEST(SettingsStore, CurrentIsTheStoreSetUntilThatStoreDies) {
   const SettingsStore* dead = store.get();
   store.reset();
   EXPECT_NE(&SettingsStore::current(), dead);  // no dangling reference to a destroyed store
+  EXPECT_EQ(&SettingsStore::current(), fallback);
   EXPECT_EQ(SettingsStore::current().getInt("Unlock_Levels"), 0);
 }
 
