@@ -24,7 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kLevels = 12;  // resources/Prefebs/Managers/GameManager.json
+// The level count the shipped game is configured with.
+int shippedLevels() {
+  std::ifstream in(FP_SOURCE_DIR "/resources/Prefebs/Managers/GameManager.json");
+  json j = json::parse(in, nullptr, false);
+  return j.is_discarded() ? 0 : j["object"]["components"][0].value("Max_Levels", 0);
+}
+const int kLevels = shippedLevels();
 
 fs::path freshDir(const std::string& name) {
   fs::path dir = fs::temp_directory_path() / ("fp-savedrange-" + std::to_string(::getpid()) + "-" + name);
