@@ -32,6 +32,15 @@ namespace {
 using nlohmann::json;
 
 // An object by path: the first segment names a root object, the rest a path of children.
+// Why a button that exists let a click pass: the usual cause is a press in the frame its panel
+// appears, before the panel's code has hooked the button up.
+std::string whyNoClick(const fp::SceneObject& o, const fp::Button& b) {
+  if (!o.activeInHierarchy()) return "it is not active";
+  if (!b.interactable()) return "it is not interactable";
+  if (!b.isActiveAndEnabled()) return "it is switched off";
+  return "nothing listens to it yet (press again a frame later)";
+}
+
 fp::SceneObject* findByPath(fp::Engine& engine, const std::string& path) {
   const size_t slash = path.find('/');
   const std::string root = path.substr(0, slash);
@@ -182,7 +191,7 @@ class Runner {
       fp::Button* b = o ? o->getComponent<fp::Button>() : nullptr;
       if (!b) return fail(out, "no button at '" + path + "'");
       const long long frames = wholeNumber(cmd, "frames", 1, 0, kMaxFrames);
-      b->click();
+      if (!b->click()) return fail(out, "the button at '" + path + "' took no click: " + whyNoClick(*o, *b));
       advance(frames);
     } else if (c == "setting") {
       out["value"] = fp::SettingsStore::current().getInt(text(cmd, "key"));
@@ -318,8 +327,9 @@ int runAutomation(Runtime& runtime, const std::string& path) {
       try {
         out = runner.run(cmd, name);
       } catch (const std::exception& e) {
-        out = {{"cmd", name}, {"ok", false}, {"line", number}, {"error", e.what()}};
+        out = {{"cmd", name}, {"ok", false}, {"error", e.what()}};
       }
+      if (!out.value("ok", false)) out["line"] = number;  // every error says where it came from
     }
     if (!out.value("ok", false)) ++failures;
     std::cout << out.dump() << "\n" << std::flush;

@@ -18,10 +18,12 @@ void Button::applyLook() {
   if (Graphic* g = graphic()) g->setTint(interactable_ ? normalColor : disabledColor);
 }
 
-void Button::click() {
-  if (interactable_ && isActiveAndEnabled()) onClick.invoke();
+bool Button::click() {
+  if (!interactable_ || !isActiveAndEnabled() || onClick.listenerCount() == 0) return false;
+  onClick.invoke();
+  return true;
 }
 
-void Button::onPointerClick(const PointerEventData&) { click(); }
+void Button::onPointerClick(const PointerEventData&) { (void)click(); }
 
 }  // namespace fp

@@ -17,8 +17,9 @@ class Button : public Component, public PointerClickHandler {
   [[nodiscard]] bool interactable() const { return interactable_; }
   /// Turns clicks on or off and updates the look.
   void setInteractable(bool on);
-  /// Clicks now as the pointer would: calls onClick if interactable and active.
-  void click();
+  /// Clicks now as the pointer would: calls onClick if interactable and active. True when the click
+  /// reached at least one listener.
+  bool click();
   /// The graphic that shows the state, or null.
   [[nodiscard]] Graphic* graphic() const;
 

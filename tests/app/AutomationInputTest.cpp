@@ -116,10 +116,28 @@ TEST(AutomationInput, NonsenseValuesAreErrorsThatSayWhatWasWrong) {
   for (size_t i = 0; i < n; ++i) {
     EXPECT_EQ(r.answers[i].value("ok", true), false) << cases[i].line;
     EXPECT_EQ(r.answers[i].value("error", ""), cases[i].error) << cases[i].line;
+    EXPECT_EQ(r.answers[i].value("line", 0), int(i + 1)) << cases[i].line;
   }
   EXPECT_EQ(r.answers[n]["error"], "\"key\" is longer than 256 bytes (10000000)");
   EXPECT_EQ(r.answers[n + 1]["value"], 2);  // the first-run stock: no bad set reached the store
   EXPECT_EQ(r.answers[n + 2]["name"], "GamePlay");  // no failed load changed the scene
+  fs::remove_all(dir);
+}
+
+TEST(AutomationInput, APressThatReachesNoListenerIsAnErrorNotAnOk) {
+  // The level-complete panel is hidden while a level is played: its buttons take no click.
+  fs::path dir = scratch("press");
+  ScriptRun r = runScript(
+      R"({"cmd": "frames", "n": 2})" "\n"
+      R"({"cmd": "press", "path": "UI/Level Complete/Panel/Claim Button"})" "\n"
+      R"({"cmd": "press", "path": "UI/Safe Area/Hint Button"})" "\n",
+      dir);
+  ASSERT_EQ(r.answers.size(), 3u);
+  EXPECT_EQ(r.answers[1].value("ok", true), false) << r.answers[1].dump();
+  EXPECT_EQ(r.answers[1].value("error", ""),
+            "the button at 'UI/Level Complete/Panel/Claim Button' took no click: it is not active");
+  EXPECT_EQ(r.answers[1].value("line", 0), 2);
+  EXPECT_EQ(r.answers[2].value("ok", false), true) << r.answers[2].dump();  // a live button still answers ok
   fs::remove_all(dir);
 }
 
