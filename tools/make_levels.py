@@ -131,6 +131,12 @@ VEHICLES = {"Car": ("Art/Level/car", [200, 110], [170, 84]), "Bus": ("Art/Level/
 ROAD_HALF = 90  # the road strip is 180 high
 
 
+def layer_canvas(order):
+    """A canvas nested in the level's that only sets the drawing order of what it holds: roads and
+    barrier zones draw under the drawn paths (sorting order 3), vehicles, posts and bars over them."""
+    return {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": order}
+
+
 def make_vehicles():
     for name, (art, size, box) in VEHICLES.items():
         write(f"resources/Prefebs/Vehicles/{name}.json", {"object": {
@@ -138,7 +144,7 @@ def make_vehicles():
                 {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True},
                 {"type": "BoxCollider2D", "isTrigger": True, "size": box},
                 {"type": "Vehical"}],
-            "children": [{"name": "Body", "layer": 2, "components": [rect(w=size[0], h=size[1]), image(art)]}]}})
+            "children": [{"name": "Body", "layer": 2, "components": [rect(w=size[0], h=size[1]), image(art), layer_canvas(4)]}]}})
 
 
 def road_objects(i, road):
@@ -155,7 +161,8 @@ def road_objects(i, road):
     s0, s1 = road.get("strip", [-600, 600])  # the drawn strip; a road may end short of the edge
     strip = {"name": "Strip", "layer": 2, "components": [rect((s0 + s1) / 2, 0, s1 - s0, 2 * ROAD_HALF),
                                                           image("Art/Level/road")]}
-    return {"id": rid, "name": road.get("name", f"Road {i + 1}"), "layer": 2, "components": [rect(0, y, 1080, 2 * ROAD_HALF), comp],
+    return {"id": rid, "name": road.get("name", f"Road {i + 1}"), "layer": 2,
+            "components": [rect(0, y, 1080, 2 * ROAD_HALF), comp, layer_canvas(1)],
             "children": [strip,
                          {"id": f"{rid}start", "name": "StartPoint", "position": [x0, 0]},
                          {"id": f"{rid}end", "name": "EndPoint", "position": [x1, 0]}]}
@@ -177,11 +184,13 @@ def barrier_group_objects(g, group):
         out.append({"id": zid, "name": f"Barrier {g + 1}.{k + 1}", "layer": 2, "components": [
             rect(x, y, w, h), image("Art/UI/white", "#ffe07a55"),
             {"type": "BoxCollider2D", "isTrigger": True, "size": [w, h]},
-            {"type": "Barrier", "_main": {"ref": gid}, "_Barrier": {"ref": f"{zid}bar"}}],
+            {"type": "Barrier", "_main": {"ref": gid}, "_Barrier": {"ref": f"{zid}bar"}}, layer_canvas(1)],
             "children": [
-                {"name": "Post Left", "layer": 2, "components": [rect(-w / 2 - 20, 10, 60, 90), image("Art/Level/barrier_post")]},
-                {"name": "Post Right", "layer": 2, "components": [rect(w / 2 + 20, 10, 60, 90), image("Art/Level/barrier_post")]},
-                {"name": "Bar Holder", "layer": 2, "position": [0, -75], "children": [
+                {"name": "Post Left", "layer": 2, "components": [rect(-w / 2 - 20, 10, 60, 90), image("Art/Level/barrier_post"),
+                                                                 layer_canvas(4)]},
+                {"name": "Post Right", "layer": 2, "components": [rect(w / 2 + 20, 10, 60, 90), image("Art/Level/barrier_post"),
+                                                                  layer_canvas(4)]},
+                {"name": "Bar Holder", "layer": 2, "position": [0, -75], "components": [layer_canvas(4)], "children": [
                     {"id": f"{zid}bar", "name": "Bar", "layer": 2, "active": False,
                      "components": [rect(0, BAR_RAISED, w + 40, 40), image("Art/Level/barrier")]}]}]})
     return out
