@@ -35,7 +35,7 @@ class DeviceTest : public ::testing::Test {
 };
 
 TEST_F(DeviceTest, ShellMetacharactersArriveAsOneArgument) {
-  const std::string url = "https://x.example/a;rm -rf ~ $(id)";
+  const std::string url = "https://x.example/a;rm%20-rf%20~%20$(id)&x='y'";
   Device::setOpenUrlMode(OpenUrlMode::Launch);
   EXPECT_TRUE(Device::openUrl(url));
   ASSERT_EQ(launches.size(), 1u);
@@ -49,7 +49,34 @@ TEST_F(DeviceTest, OnlyWebAndStoreAddressesAreHandedOn) {
     const char* reason;  // a fragment of the log line for refusals
   };
   const Case cases[] = {
-      {"https://x.example/a;rm -rf ~ $(id)", true, ""},
+      {"https://x.example/a;rm%20-rf%20~%20$(id)", true, ""},
+      {"https://x.example:8080/a/b.html?x=1&y=%2F#top", true, ""},
+      {"https://1.2.3.4/", true, ""},
+      {"https://[::1]/", true, ""},
+      {"https://x.example/a b", false, "a space"},
+      {"https://x.example/?q=a b", false, "a space"},
+      {"https://x.example/\xe2\x80\x8b", false, "not percent-encoded"},
+      {"https://x.exa$(id)mple/", false, "malformed host"},
+      {"https://x\xe2\x80\x8b.example/", false, "malformed host"},
+      {"https://-x.example/", false, "malformed host"},
+      {"https://x..example/", false, "malformed host"},
+      {"https://[zz]/", false, "malformed host"},
+      {"https://x.example:99999/", false, "port"},
+      {"https://x.example:/", false, "port"},
+      {"https://x.example/%4", false, "percent"},
+      {"https://x.example/%zz", false, "percent"},
+      {"https://x.example/a\"b", false, "'\"'"},
+      {"https://x.example/<b>", false, "'<'"},
+      {"market://details?id=com.fourpaths.game&referrer=menu", true, ""},
+      {"market://search?q=four%20paths", true, ""},
+      {"market://dev?id=5700313618786177705", true, ""},
+      {"market://details", false, "market:"},
+      {"market://details?id=", false, "package"},
+      {"market://details?id=1com.x", false, "package"},
+      {"market://details?id=com.x;rm", false, "package"},
+      {"market://details?id=com.x $(id)", false, "a space"},
+      {"market://anything at all", false, "market:"},
+      {"market://install?id=com.x", false, "market:"},
       {"http://x.example", true, ""},
       {"HTTPS://X.EXAMPLE/Path?q=1#f", true, ""},
       {"https://[2001:db8::1]:8443/x", true, ""},
