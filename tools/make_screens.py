@@ -90,10 +90,16 @@ def make_splash():
 def make_loading():
     # The figure walks from the left edge to the right across a little path, then waits.
     way = [(-420, -250), (-200, -250), (-100, -180), (120, -180), (220, -250), (420, -250)]
+    parts = walker_parts("Art/Characters/Green 1")
+    for i, p in enumerate(parts["children"]):
+        p["id"] = f"part{i}"
     figure = {"id": "figure", "name": "LoadingCharacter", "position": [way[0][0], way[0][1]], "components": [
         ANIMATOR, {"type": "LoadingCharacter", "t": 2.2,
-                   "points": [{"ref": f"way{i}"} for i in range(len(way))]}],
-              "children": [walker_parts("Art/Characters/Green 1")]}
+                   "points": [{"ref": f"way{i}"} for i in range(len(way))]},
+        # The figure wears the walker skin the player selected in the shop.
+        {"type": "SkinLook", "Colour": "Green", "Parts": [{"ref": f"part{i}"} for i in range(len(parts["children"]))],
+         "PartNames": [p["components"][1]["sprite"].rsplit("/", 1)[1] for p in parts["children"]]}],
+              "children": [parts]}
     points = {"name": "Way Points", "components": [rect(0, 0, 0, 0)], "children": [
         {"id": f"way{i}", "name": f"Point {i + 1}", "components": [rect(x, y, 10, 10)]} for i, (x, y) in enumerate(way)]}
     write("scenes/Loading.json", {"objects": [

@@ -7,6 +7,7 @@
 #include "game/app_shell/LoadScene.h"
 #include "game/app_shell/LoadingCharacter.h"
 #include "game/app_shell/SafeArea.h"
+#include "game/app_shell/SkinLook.h"
 #include "game/app_shell/SounOnOff.h"
 #include "game/app_shell/SoundManager.h"
 #include "game/app_shell/Splash.h"
@@ -91,6 +92,7 @@ void registerAppShellComponents() {
   r.add<CanvasAdjust>("CanvasAdjust");
   r.add<SafeArea>("SafeArea");
   r.add<BackKey>("BackKey");
+  r.add<SkinLook>("SkinLook");
   registerButtonCalls();
 }
 
