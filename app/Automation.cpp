@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AdsAutomation.h"
 #include "app/Runtime.h"
 #include "game/progress/Spin.h"
 #include "game/progress/UnlockItem.h"
@@ -249,7 +250,7 @@ class Runner {
       advance(wholeNumber(cmd, "frames", 1, 0, kMaxFrames));
     } else if (c == "buttons") {
       out["paths"] = buttonPaths(engine_);
-    } else {
+    } else if (!runAdsCommand(cmd, c, out, [this](long long n) { advance(n); })) {
       return fail(out, "unknown command '" + c + "'");
     }
     return out;
