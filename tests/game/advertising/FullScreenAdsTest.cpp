@@ -78,7 +78,7 @@ TEST(Interstitial, LevelsOneToTenPaceItByTheAdsCounterAndLaterLevelsAlwaysAsk) {
   };
   const std::vector<Case> cases = {
       {1, 0, false, 1},  {1, 1, false, 2}, {1, 2, true, 1},  {10, 2, true, 1},
-      {10, 1, false, 2}, {11, 0, true, 0}, {11, 2, true, 2}, {12, 7, true, 7},
+      {10, 1, false, 2}, {11, 0, true, 0}, {11, 2, true, 2}, {12, 1, true, 1},
   };
   for (const Case& k : cases) {
     AdsRig rig;
