@@ -11,7 +11,7 @@ namespace game {
 
 class BackKey : public fp::Component {
  public:
-  std::string SceneName = "Menu";          ///< Where the key leads; empty: nowhere (only closes panels).
+  std::string SceneName = "Menu";                   ///< Where the key leads; empty: nowhere (only closes panels).
   std::vector<fp::Handle<fp::SceneObject>> Panels;  ///< Panels closed by the key, the first open one first.
   /// While one of these shows, the key does nothing (a level's results wait for the player's choice).
   std::vector<fp::Handle<fp::SceneObject>> Blockers;

@@ -8,11 +8,11 @@ namespace game {
 
 class CanvasAdjust : public fp::Component {
  public:
-  float Min = 0;            ///< Match value for small screens.
-  float Max = 0.5f;         ///< Match value for large screens.
-  bool IOs = false;         ///< Use the second set of rules (tablets count as large).
-  float Other_val = 0;      ///< Match value for very small screens under the second set of rules.
-  bool Other = false;       ///< Enables `Other_val`.
+  float Min = 0;                      ///< Match value for small screens.
+  float Max = 0.5f;                   ///< Match value for large screens.
+  bool IOs = false;                   ///< Use the second set of rules (tablets count as large).
+  float Other_val = 0;                ///< Match value for very small screens under the second set of rules.
+  bool Other = false;                 ///< Enables `Other_val`.
   fp::Handle<fp::CanvasScaler> canv;  ///< The scaler on the same object (found when it wakes).
 
   template <class F>

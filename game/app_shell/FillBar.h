@@ -9,8 +9,9 @@ namespace game {
 /// Tweens `bar`'s fill amount from where it is to 1 over `seconds`, linearly.
 inline fp::Tween& fillBar(fp::Image& bar, float seconds) {
   fp::Image* b = &bar;  // the tween stops once the image is gone
-  return fp::Tweens::to(fp::Handle<fp::Component>(b), [b] { return b->fillAmount(); },
-                        [b](float v) { b->setFillAmount(v); }, 1, seconds)
+  return fp::Tweens::to(
+             fp::Handle<fp::Component>(b), [b] { return b->fillAmount(); }, [b](float v) { b->setFillAmount(v); }, 1,
+             seconds)
       .setEase(fp::Ease::Linear);
 }
 

@@ -8,9 +8,9 @@ namespace game {
 
 class SafeArea : public fp::Component {
  public:
-  fp::Rect safe;         ///< The safe area last read, in pixels.
-  fp::Vec2 minAnchor;    ///< Lower-left anchor, as a fraction of the screen.
-  fp::Vec2 maxAnchor;    ///< Upper-right anchor, as a fraction of the screen.
+  fp::Rect safe;       ///< The safe area last read, in pixels.
+  fp::Vec2 minAnchor;  ///< Lower-left anchor, as a fraction of the screen.
+  fp::Vec2 maxAnchor;  ///< Upper-right anchor, as a fraction of the screen.
 
   template <class F>
   static void describe(F&) {}

@@ -24,7 +24,8 @@ void SkinLook::awake() {
   const std::string dir = folder();
   for (size_t i = 0; i < Parts.size() && i < PartNames.size(); ++i)
     if (fp::Image* part = Parts[i].get())
-      if (auto sprite = fp::loadAsset<fp::Sprite>(engine().resources(), dir + "/" + PartNames[i])) part->setSprite(sprite);
+      if (auto sprite = fp::loadAsset<fp::Sprite>(engine().resources(), dir + "/" + PartNames[i]))
+        part->setSprite(sprite);
 }
 
 }  // namespace game

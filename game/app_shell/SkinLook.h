@@ -11,9 +11,9 @@ namespace game {
 
 class SkinLook : public fp::Component {
  public:
-  std::string Colour = "Green";             ///< The walker colour whose art is used.
-  std::vector<fp::Handle<fp::Image>> Parts; ///< The figure's part images.
-  std::vector<std::string> PartNames;       ///< Each part's art file in a skin's folder ("body", "leg" ...).
+  std::string Colour = "Green";              ///< The walker colour whose art is used.
+  std::vector<fp::Handle<fp::Image>> Parts;  ///< The figure's part images.
+  std::vector<std::string> PartNames;        ///< Each part's art file in a skin's folder ("body", "leg" ...).
 
   template <class F>
   static void describe(F& f) {

@@ -11,9 +11,9 @@ namespace game {
 
 class Splash : public fp::Component {
  public:
-  fp::Handle<fp::Image> Loading;   ///< The progress bar (a filled image).
-  std::string First_Scene;         ///< The scene opened when the bar is full.
-  fp::Handle<fp::SceneObject> Ads; ///< The advertising manager's object, inactive until the bar is full.
+  fp::Handle<fp::Image> Loading;    ///< The progress bar (a filled image).
+  std::string First_Scene;          ///< The scene opened when the bar is full.
+  fp::Handle<fp::SceneObject> Ads;  ///< The advertising manager's object, inactive until the bar is full.
 
   /// Seconds the bar takes to fill.
   static constexpr float kFillSeconds = 4;

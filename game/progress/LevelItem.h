@@ -13,10 +13,10 @@ namespace game {
 
 class LevelItem : public fp::Component {
  public:
-  int index = 0;                                    ///< Position of the item on its page, from 0.
-  std::vector<fp::Handle<fp::Image>> Stars;         ///< The star images.
-  std::vector<std::shared_ptr<fp::Sprite>> Star_Sp; ///< 0: star not earned, 1: star earned.
-  fp::Handle<fp::SceneObject> lockObj;              ///< Shown on a level that is not done.
+  int index = 0;                                     ///< Position of the item on its page, from 0.
+  std::vector<fp::Handle<fp::Image>> Stars;          ///< The star images.
+  std::vector<std::shared_ptr<fp::Sprite>> Star_Sp;  ///< 0: star not earned, 1: star earned.
+  fp::Handle<fp::SceneObject> lockObj;               ///< Shown on a level that is not done.
 
   template <class F>
   static void describe(F& f) {

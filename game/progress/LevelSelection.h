@@ -16,13 +16,13 @@ namespace game {
 
 class LevelSelection : public fp::Component {
  public:
-  fp::Handle<fp::SceneObject> Level_Panel;          ///< The panel that holds the pages.
-  std::vector<fp::Handle<fp::SceneObject>> Pages;   ///< The pages in order; one shows at a time.
-  std::vector<fp::Handle<fp::SceneObject>> Buttons; ///< Paging arrows: 0 goes back, 1 forward.
+  fp::Handle<fp::SceneObject> Level_Panel;           ///< The panel that holds the pages.
+  std::vector<fp::Handle<fp::SceneObject>> Pages;    ///< The pages in order; one shows at a time.
+  std::vector<fp::Handle<fp::SceneObject>> Buttons;  ///< Paging arrows: 0 goes back, 1 forward.
   /// One per level, element i for level index i; child 0 is the lock icon, child 1 carries the label.
   std::vector<fp::Handle<fp::Button>> LevelButtons;
-  fp::Handle<GotoScene> Scene;                      ///< Starts the gameplay scene.
-  int current_page = 0;                             ///< Index of the page shown.
+  fp::Handle<GotoScene> Scene;  ///< Starts the gameplay scene.
+  int current_page = 0;         ///< Index of the page shown.
 
   /// When set, the panel makes its own pages and buttons, one button per level of the game state.
   std::shared_ptr<fp::Prototype> PageTemplate;

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/app_shell/LoadingCharacter.h"
 #include "platform/core/Engine.h"
@@ -72,9 +72,9 @@ TEST_F(LoadingCharacterTest, ThreeWayPointsJumpToTheFirstThenWalkEachLegAtItsSpe
   EXPECT_EQ(arrivals[0].facing, 1);            // the first leg leaves the facing as it was
   EXPECT_NEAR(arrivals[1].after, 2.0, 0.025);  // 4 units at 2 a second
   EXPECT_EQ(arrivals[1].at, (fp::Vec3{2, 1, 0}));
-  EXPECT_EQ(arrivals[1].facing, -1);           // walking right: mirrored
+  EXPECT_EQ(arrivals[1].facing, -1);  // walking right: mirrored
   EXPECT_NEAR(arrivals[2].after, 1.0, 0.025);
-  EXPECT_EQ(arrivals[2].facing, 1);            // walking left: as drawn
+  EXPECT_EQ(arrivals[2].facing, 1);  // walking left: as drawn
   EXPECT_EQ(animator->currentState(), "Idle");
   EXPECT_EQ(log.count("Right"), 1);
   EXPECT_EQ(log.count("Left"), 1);

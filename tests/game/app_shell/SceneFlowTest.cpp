@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/advertising/AdsManager.h"
 #include "game/app_shell/GotoScene.h"
@@ -9,8 +9,8 @@
 #include "game/level_play/GameManager.h"
 #include "game/progress/LevelSelection.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 #include "support/GameWorld.h"
 
 namespace {

@@ -43,16 +43,16 @@ TEST_P(CanvasAdjustRules, TheScalerMatchesByTheScreensPixelSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasAdjustRules,
-                         ::testing::Values(MatchCase{"720x1280", false, false, 0.9f},   // above 800 high: Max
-                                           MatchCase{"480x800", false, false, 0.1f},    // 800 or less: Min
-                                           MatchCase{"1536x2048", true, false, 0.9f},   // tall and wide: Max
+                         ::testing::Values(MatchCase{"720x1280", false, false, 0.9f},  // above 800 high: Max
+                                           MatchCase{"480x800", false, false, 0.1f},   // 800 or less: Min
+                                           MatchCase{"1536x2048", true, false, 0.9f},  // tall and wide: Max
                                            MatchCase{"1536x2048", true, true, 0.9f},
-                                           MatchCase{"1080x2400", true, false, 0.1f},   // tall but narrow: Min
-                                           MatchCase{"1080x1920", true, true, 0.1f},    // Other, above 800: Min
-                                           MatchCase{"480x800", true, true, 0.5f},      // Other, 800 or less: Other_val
-                                           MatchCase{"480x800", true, false, 0.1f},     // no Other: Min
-                                           MatchCase{"1600x2000", true, false, 0.1f},   // 2000 is not above 2000
-                                           MatchCase{"1500x2100", true, false, 0.1f})); // 1500 is not above 1500
+                                           MatchCase{"1080x2400", true, false, 0.1f},  // tall but narrow: Min
+                                           MatchCase{"1080x1920", true, true, 0.1f},   // Other, above 800: Min
+                                           MatchCase{"480x800", true, true, 0.5f},     // Other, 800 or less: Other_val
+                                           MatchCase{"480x800", true, false, 0.1f},    // no Other: Min
+                                           MatchCase{"1600x2000", true, false, 0.1f},  // 2000 is not above 2000
+                                           MatchCase{"1500x2100", true, false, 0.1f}));  // 1500 is not above 1500
 
 TEST_F(ScreenFittingTest, CanvasAdjustFollowsAChangeOfScreenAtTheNextFrame) {
   screen("1080x1920");

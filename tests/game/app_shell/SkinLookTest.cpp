@@ -28,7 +28,9 @@ class SkinLookTest : public ::testing::Test {
     look->PartNames = {"body", "head"};
     o->setActive(true);
   }
-  std::shared_ptr<fp::Sprite> art(const std::string& path) { return fp::loadAsset<fp::Sprite>(w.engine().resources(), path); }
+  std::shared_ptr<fp::Sprite> art(const std::string& path) {
+    return fp::loadAsset<fp::Sprite>(w.engine().resources(), path);
+  }
 
   GameWorld w{shell()};
   fp::Image* body = nullptr;

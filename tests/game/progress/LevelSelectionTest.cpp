@@ -1,19 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../app_shell/SoundRig.h"
+#include <gtest/gtest.h>
 
+#include "../app_shell/SoundRig.h"
 #include "game/level_play/GameManager.h"
 #include "game/progress/LevelItem.h"
 #include "game/progress/LevelSelection.h"
-#include "platform/render/Sprite.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "CoinRig.h"
 #include "game/app_shell/StoreLinks.h"
@@ -61,7 +61,7 @@ TEST_F(MenuActionsTest, PlayAnim4TakesTheBalanceBelowZero) {
   s.targets->PlayAnim4();
   EXPECT_EQ(balance(), -50);  // at once
   engine.runFrames(210);
-  EXPECT_EQ(shown(), -50);    // the counter counted down one a frame
+  EXPECT_EQ(shown(), -50);  // the counter counted down one a frame
   EXPECT_EQ(s.text[0].text->text, "-50");
 }
 
