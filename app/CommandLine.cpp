@@ -41,6 +41,8 @@ std::string usage() {
          "  --screenshot FILE    save the last frame as a PNG image\n"
          "  --online, --offline  pretend the network is reachable or not\n"
          "  --content DIR        folder holding resources/ and scenes/\n"
+         "  --promo-base URL     fetch the cross-promotion panel from URL, e.g. http://127.0.0.1:8765/\n"
+         "                       (also FOURPATHS_PROMO_BASE; build/dev/promo-server serves a sample)\n"
          "  --seed N             random seed (default 1)\n"
          "  --sdk-config FILE    how the simulated ads, consent and analytics services behave (docs/sdk.md)\n"
          "  --verbose            print the game's debug lines\n";
@@ -69,6 +71,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.verbose = true;
     } else if (a == "--online" || a == "--offline") {
       o.online = a == "--online";
+    } else if (a == "--promo-base") {
+      if (!value(v)) return r;
+      if (!v.starts_with("http://") && !v.starts_with("https://")) {
+        r.error = "fourpaths: --promo-base expects an http:// or https:// address, e.g. http://127.0.0.1:8765/, not '" +
+                  v + "'";
+        return r;
+      }
+      o.promoBase = v;
     } else if (a == "--frames" || a == "--level" || a == "--seed") {
       if (!value(v)) return r;
       long long max = a == "--seed" ? (1LL << 62) : 100000000;

@@ -19,6 +19,7 @@ struct Options {
   std::optional<bool> online;          ///< --online / --offline
   std::optional<std::string> content;  ///< --content DIR: folder with resources/ and scenes/
   std::optional<std::string> sdkConfig;  ///< --sdk-config FILE: how the ads, consent and analytics services behave
+  std::optional<std::string> promoBase;  ///< --promo-base URL: where the cross-promotion texts and pictures come from
   unsigned long long seed = 1;         ///< --seed N
   bool verbose = false;                ///< --verbose: print debug lines
 };

@@ -4,6 +4,7 @@
 
 #include "app/EngineBuilder.h"
 #include "game/GameSetup.h"
+#include "game/cross_promotion/CP_Manager.h"
 #include "game/level_play/SavedKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -37,6 +38,7 @@ bool Runtime::start(std::string* error) {
   config.settings = store_.get();
   config.sdkConfig = options_.sdkConfig;
   config.dataDir = fp::dataDirectory(options_.dataDir).string();
+  if (options_.promoBase) game::CP_Manager::setAddressBase(*options_.promoBase);
   engine_ = buildEngine(config, error);
   if (!engine_) return false;
   windowed_ = !config.headless;

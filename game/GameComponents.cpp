@@ -3,6 +3,8 @@
 #include "game/advertising/AdvertisingComponents.h"
 #include "game/app_shell/AppShellComponents.h"
 #include "game/app_shell/SaveNotice.h"
+#include "game/cross_promotion/CP_Manager.h"
+#include "game/cross_promotion/LoadCp.h"
 #include "game/hazards/HazardComponents.h"
 #include "game/level_play/Character.h"
 #include "game/level_play/GameManager.h"
@@ -33,6 +35,8 @@ void registerGameComponents() {
   r.add<SaveNotice>("SaveNotice");
   registerHazardComponents();
   registerAdvertisingComponents();
+  r.add<CP_Manager>("CP_Manager");
+  r.add<LoadCp>("LoadCp");
 }
 
 void applyStartLevel(fp::Engine&, std::optional<int> level) {

@@ -712,6 +712,7 @@ def make_gameplay_scene(levels):
         {"template": "Prefebs/Managers/SoundManager"},
         {"template": "Prefebs/Managers/CoinManager"},
         {"template": "Prefebs/Managers/AdsManager"},
+        {"template": "Prefebs/Managers/CP_Manager"},
         {"name": "Background", "components": [
             {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": {"ref": "camera"}, "sortingOrder": -10},
             {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},

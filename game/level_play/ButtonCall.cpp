@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "game/cross_promotion/CP_Manager.h"
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -27,6 +28,7 @@ std::map<std::string, Call>& calls() {
       {"Give_Germs(true)", on<GamePlayManager>([](GamePlayManager& m) { m.Give_Germs(true); })},
       {"Retry()", on<GamePlayManager>([](GamePlayManager& m) { m.Retry(); })},
       {"Give_Hint(false)", on<GamePlayManager>([](GamePlayManager& m) { m.Give_Hint(false); })},
+      {"Skip_CP()", on<CP_Manager>([](CP_Manager& m) { m.Skip_CP(); })},
   };
   return table;
 }

@@ -119,9 +119,9 @@ void PromoServer::stop() {
 
 std::string PromoServer::base() const { return "http://" + host_ + ":" + std::to_string(port_) + "/"; }
 
-void PromoServer::failFirst(const std::string& path, int n) {
+void PromoServer::misbehaveOn(const std::string& path, Misbehaviour m, int times) {
   std::lock_guard lock(mutex_);
-  failuresLeft_[path] = n;
+  pathModes_[path] = {m, times};
 }
 
 std::vector<SeenRequest> PromoServer::requests() const {
@@ -141,13 +141,13 @@ void PromoServer::clearRequests() {
   seen_.clear();
 }
 
-bool PromoServer::shouldCut(const std::string& path) {
+Misbehaviour PromoServer::modeFor(const std::string& path, Misbehaviour otherwise) {
   std::lock_guard lock(mutex_);
   seen_.push_back({path, std::chrono::steady_clock::now()});
-  auto it = failuresLeft_.find(path);
-  if (it == failuresLeft_.end() || it->second <= 0) return false;
-  --it->second;
-  return true;
+  auto it = pathModes_.find(path);
+  if (it == pathModes_.end() || it->second.left == 0) return otherwise;
+  if (it->second.left > 0) --it->second.left;
+  return it->second.mode;
 }
 
 void PromoServer::handle(const std::string& rawPath, const std::string& host, void* out) {
@@ -160,7 +160,7 @@ void PromoServer::handle(const std::string& rawPath, const std::string& host, vo
     if (auto m = misbehaviourByName(name)) mode = *m;
     path = slash == std::string::npos ? "/" : path.substr(slash);
   }
-  if (shouldCut(rawPath)) mode = Misbehaviour::Cut;
+  mode = modeFor(rawPath, mode);
   auto stopping = stopping_;
   const std::string body = [&] {
     if (!safePath(path.substr(1))) return std::string();

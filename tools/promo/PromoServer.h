@@ -63,8 +63,8 @@ class PromoServer {
   [[nodiscard]] std::string base() const;
 
   void setMisbehaviour(Misbehaviour m) { misbehaviour_.store(m); }  ///< Applies to every request.
-  /// The first `n` requests of `path` (e.g. "/Ad2.png") have their connection cut; later ones are served.
-  void failFirst(const std::string& path, int n);
+  /// Requests of `path` (e.g. "/Ad2.png") misbehave as `m`: the first `times` of them, or all for -1.
+  void misbehaveOn(const std::string& path, Misbehaviour m, int times = -1);
   void setSlowDripInterval(std::chrono::milliseconds ms) { dripMs_.store(ms.count()); }  ///< Slow mode's pace.
   void setSlowDripBytes(std::size_t n) { dripBytes_.store(n); }  ///< Slow mode's body length.
 
@@ -74,7 +74,7 @@ class PromoServer {
 
  private:
   void handle(const std::string& path, const std::string& host, void* res);
-  bool shouldCut(const std::string& path);
+  Misbehaviour modeFor(const std::string& path, Misbehaviour otherwise);
 
   std::string folder_;
   std::unique_ptr<httplib::Server> server_;
@@ -87,7 +87,11 @@ class PromoServer {
   std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
   mutable std::mutex mutex_;
   std::vector<SeenRequest> seen_;
-  std::map<std::string, int> failuresLeft_;
+  struct PathMode {
+    Misbehaviour mode;
+    int left;  // -1: every request
+  };
+  std::map<std::string, PathMode> pathModes_;
 };
 
 }  // namespace promo
