@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app_shell/StoreLinks.h"
+#include "platform/device/Device.h"
+
 namespace {
 
 using nlohmann::json;
@@ -169,6 +172,29 @@ TEST(ShellFlowTest, TheBackKeyInALevelReturnsToTheMenuThroughTheLoadingScreen) {
   EXPECT_EQ(r[1]["name"], "Menu");
   const auto paths = r[2]["paths"].get<std::vector<std::string>>();
   EXPECT_NE(std::find(paths.begin(), paths.end(), "Menu Canvas/Safe Area/Play Button"), paths.end()) << r[2].dump();
+}
+
+TEST(ShellFlowTest, TheMenusLinksOpenTheStorePageTheMakersPageAndThePolicyPage) {
+  const std::string row = "Menu Canvas/Safe Area/";
+  std::vector<json> s = {
+      {{"cmd", "frames"}, {"n", 3}},
+      {{"cmd", "press"}, {"path", row + "Rate Button"}},
+      {{"cmd", "press"}, {"path", row + "More Games Button"}},
+      {{"cmd", "press"}, {"path", row + "Privacy Button"}},
+      {{"cmd", "opened"}},
+  };
+  const std::string data = freshDataDir("fourpaths-shell-links");
+  std::vector<json> answers = runScript(s, kScreen + ("--scene Menu --data-dir " + data), "fourpaths-shell-links-script");
+  std::filesystem::remove_all(data);
+  ASSERT_FALSE(answers.empty());
+  const json& opened = answers.back();
+  ASSERT_EQ(opened.value("cmd", ""), "opened") << json(answers).dump();
+  const auto urls = opened["urls"].get<std::vector<std::string>>();
+  ASSERT_EQ(urls.size(), 3u) << opened.dump();
+  EXPECT_EQ(urls[0], game::appStorePage());
+  EXPECT_EQ(urls[0].substr(urls[0].size() - fp::Device::packageId().size()), fp::Device::packageId());
+  EXPECT_EQ(urls[1], game::developerPage());
+  EXPECT_EQ(urls[2], game::privacyPolicyPage());
 }
 
 }  // namespace
