@@ -58,6 +58,24 @@ TEST(LevelValidationTest, EveryHazardLevelHasALosingPlayThatMeetsAKnownHazard) {
   EXPECT_GE(hazardLevels, 18);
 }
 
+// A losing play counts only when its own hazard failed the walker: a vehicle loss relabelled as a
+// barrier loss is reported, naming what the walker did touch.
+TEST(LevelValidationTest, ALossToAnotherHazardThanTheOneNamedIsReported) {
+  std::string error;
+  auto solutions = app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error);
+  for (auto s : solutions)
+    for (size_t i = 0; i < s.losses.size(); ++i) {
+      if (s.losses[i].hazard != "vehicle") continue;
+      s.losses[i].hazard = "barrier";
+      app::LevelRun r = app::playLoss(s, i, "1080x1920", int(solutions.size()));
+      EXPECT_TRUE(r.lost);
+      EXPECT_EQ(r.failedOn, "Vehical");
+      EXPECT_EQ(r.problem, "lost, but not to the barrier (a walker touched 'Vehical')") << "level " << s.level;
+      return;
+    }
+  FAIL() << "no level loses to a vehicle";
+}
+
 TEST(LevelValidationTest, ALoopingRoadThatCanRunDryIsNamed) {
   {
     fp::test::RuleLevel dry("traffic");  // its "Loop Road": 2 vehicles, 1 s end to end, 0.4 s apart

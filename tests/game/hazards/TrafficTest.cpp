@@ -96,6 +96,7 @@ TEST(TrafficTest, ALoopingRoadRunsFromTheFirstFrameAndStopsForGoodWhenItsPoolIsE
   ASSERT_EQ(at.size(), 1u);
   // The next run starts when the first vehicle's tween plays (a frame later) and waits Delay.
   EXPECT_NEAR(at[0], 0.4 + fp::test::GameWorld::kFrame, 1.5 * fp::test::GameWorld::kFrame);
+  w.seconds(1.5);  // both vehicles are back in the pool: a second start would launch one
   w.walk("Green", RuleLevel::pacing(-500, 8));  // the level does not start it again
   at = launchTimes(w, *loop, 4, t0);
   EXPECT_TRUE(at.empty()) << "the third launch found both vehicles on the road";
