@@ -1,16 +1,15 @@
 #include "app/LevelValidator.h"
 
-#include "app/HeadlessGame.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/HeadlessGame.h"
 #include "game/hazards/Road.h"
-#include "game/level_play/GameManager.h"
 #include "game/level_play/Character.h"
+#include "game/level_play/GameManager.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
 #include "platform/core/Engine.h"
@@ -120,7 +119,8 @@ LevelRun play(const LevelSolution& solution, const std::vector<std::vector<fp::V
 
 std::string lossProblem(const LevelRun& run) {
   if (!run.lost) return run.won ? "a losing path won the level" : "a losing path did not lose the level in time";
-  if (std::fabs(run.replayDelay - 1.0) > 0.05) return "the replay came " + std::to_string(run.replayDelay) + " s after the loss";
+  if (std::fabs(run.replayDelay - 1.0) > 0.05)
+    return "the replay came " + std::to_string(run.replayDelay) + " s after the loss";
   return {};
 }
 
@@ -170,15 +170,18 @@ LevelRun playLevel(const LevelSolution& solution, const std::string& screen, boo
     return run;
   }
   if (!run.won) {
-    run.problem = run.lost ? "the solution lost the level" + (run.failedOn.empty() ? "" : " (a walker touched '" + run.failedOn + "')")
+    run.problem = run.lost ? "the solution lost the level" +
+                                 (run.failedOn.empty() ? "" : " (a walker touched '" + run.failedOn + "')")
                            : "the level was not decided in time";
     return run;
   }
   const int expectedUnlock = solution.level < maxLevels ? solution.level : maxLevels - 1;
   if (run.unlockedAfter != expectedUnlock)
-    run.problem = "Unlock_Levels is " + std::to_string(run.unlockedAfter) + ", expected " + std::to_string(expectedUnlock);
+    run.problem =
+        "Unlock_Levels is " + std::to_string(run.unlockedAfter) + ", expected " + std::to_string(expectedUnlock);
   else if (run.rewardText != expectedRewardRange(solution.diamonds))
-    run.problem = "the reward range reads '" + run.rewardText + "', expected '" + expectedRewardRange(solution.diamonds) + "'";
+    run.problem =
+        "the reward range reads '" + run.rewardText + "', expected '" + expectedRewardRange(solution.diamonds) + "'";
   else if (run.collectedText != "+" + std::to_string(solution.diamonds))
     run.problem = "collected '" + run.collectedText + "', expected +" + std::to_string(solution.diamonds);
   return run;
@@ -199,9 +202,12 @@ LevelRun playLoss(const LevelSolution& solution, size_t index, const std::string
   run.problem = lossProblem(run);
   if (!run.problem.empty()) return run;
   const auto tags = hazardTags(loss.hazard);
-  if (tags.empty()) run.problem = "unknown hazard '" + loss.hazard + "'";
+  if (tags.empty())
+    run.problem = "unknown hazard '" + loss.hazard + "'";
   else if (std::find(tags.begin(), tags.end(), run.failedOn) == tags.end())
-    run.problem = "lost, but not to the " + loss.hazard + (run.failedOn.empty() ? " (no walker touched anything)" : " (a walker touched '" + run.failedOn + "')");
+    run.problem =
+        "lost, but not to the " + loss.hazard +
+        (run.failedOn.empty() ? " (no walker touched anything)" : " (a walker touched '" + run.failedOn + "')");
   return run;
 }
 

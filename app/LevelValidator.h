@@ -33,14 +33,14 @@ struct LevelRun {
   bool wrongPath = false;
   bool won = false;
   bool lost = false;
-  bool replayed = false;            ///< the same level was loaded again after the loss
-  double replayDelay = 0;           ///< seconds from the decision to the replay's load
-  int unlockedAfter = -1;           ///< "Unlock_Levels" after the play
-  std::string rewardText;           ///< the bonus range shown on the level-complete panel
-  std::string collectedText;        ///< the collected gems shown on the panel
-  std::string failedOn;             ///< the tag that failed the first failing walker, if one touched it
+  bool replayed = false;      ///< the same level was loaded again after the loss
+  double replayDelay = 0;     ///< seconds from the decision to the replay's load
+  int unlockedAfter = -1;     ///< "Unlock_Levels" after the play
+  std::string rewardText;     ///< the bonus range shown on the level-complete panel
+  std::string collectedText;  ///< the collected gems shown on the panel
+  std::string failedOn;       ///< the tag that failed the first failing walker, if one touched it
   double simulatedSeconds = 0;
-  std::string problem;              ///< empty when the play went as expected
+  std::string problem;  ///< empty when the play went as expected
 };
 
 /// Reads tests/data/levels/solutions.json (or another file of that form).

@@ -1,14 +1,13 @@
 // Hazard costs: one frame of the busiest shipped level while its traffic runs (physics step,
 // tweens, contact dispatch, no drawing) against the same level with its roads taken out; and the
 // headless validation of every shipped level, in simulated seconds per wall-clock second.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <typeindex>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include "app/LevelValidator.h"
@@ -98,7 +97,8 @@ void BM_ValidateAllLevels(benchmark::State& state) {
     for (const char* screen : {"1080x1920", "1080x2400", "1536x2048"})
       for (const auto& s : solutions) {
         for (bool wrong : {false, true}) simulated += app::playLevel(s, screen, wrong, maxLevels).simulatedSeconds;
-        for (size_t i = 0; i < s.losses.size(); ++i) simulated += app::playLoss(s, i, screen, maxLevels).simulatedSeconds;
+        for (size_t i = 0; i < s.losses.size(); ++i)
+          simulated += app::playLoss(s, i, screen, maxLevels).simulatedSeconds;
         plays += 2 + int(s.losses.size());
       }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

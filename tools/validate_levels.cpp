@@ -1,5 +1,6 @@
 // Plays every shipped level headless on the tested screens, once with its solution, once with a
-// wrong path and once per losing play that meets a hazard, and prints one line per play. Exit status 1 if any play went wrong.
+// wrong path and once per losing play that meets a hazard, and prints one line per play. Exit status 1 if any play went
+// wrong.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -21,20 +22,21 @@ int main(int argc, char** argv) {
   double simulated = 0;
   auto t0 = std::chrono::steady_clock::now();
   for (const char* screen : {"1080x1920", "1080x2400", "1536x2048"})
-    for (auto& s : solutions)
-    {
+    for (auto& s : solutions) {
       auto report = [&](const app::LevelRun& r, const std::string& what) {
         ++plays;
         simulated += r.simulatedSeconds;
         bad += !r.problem.empty();
-        std::printf("level %2d  %-9s  %-16s  %s\n", s.level, screen, what.c_str(), r.problem.empty() ? "ok" : r.problem.c_str());
+        std::printf("level %2d  %-9s  %-16s  %s\n", s.level, screen, what.c_str(),
+                    r.problem.empty() ? "ok" : r.problem.c_str());
       };
-      for (bool wrong : {false, true}) report(app::playLevel(s, screen, wrong, maxLevels), wrong ? "wrong" : "solution");
+      for (bool wrong : {false, true})
+        report(app::playLevel(s, screen, wrong, maxLevels), wrong ? "wrong" : "solution");
       for (size_t i = 0; i < s.losses.size(); ++i)
         report(app::playLoss(s, i, screen, maxLevels), "lose: " + s.losses[i].hazard);
     }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("%d levels, %d plays, %d wrong; %.1f simulated s in %.2f wall s (%.0fx)\n", maxLevels, plays, bad, simulated, wall,
-              simulated / wall);
+  std::printf("%d levels, %d plays, %d wrong; %.1f simulated s in %.2f wall s (%.0fx)\n", maxLevels, plays, bad,
+              simulated, wall, simulated / wall);
   return bad ? 1 : 0;
 }

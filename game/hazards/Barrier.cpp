@@ -41,7 +41,8 @@ void Barrier::ReadyToOpen() {
 void Barrier::BarrierStop() {
   object().setTag("Barrier");
   isOpen = true;
-  if (fp::SceneObject* bar = _Barrier.get()) fp::Tweens::moveLocalY(*bar, kClosedBarY, kCloseSeconds).setSnapping(false);
+  if (fp::SceneObject* bar = _Barrier.get())
+    fp::Tweens::moveLocalY(*bar, kClosedBarY, kCloseSeconds).setSnapping(false);
 }
 
 }  // namespace game

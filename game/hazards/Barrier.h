@@ -14,8 +14,8 @@ class BarrierList;
 
 class Barrier : public fp::Component {
  public:
-  fp::Handle<BarrierList> _main;          ///< The group this barrier belongs to.
-  fp::Handle<fp::SceneObject> _Barrier;   ///< The bar that is shown and moved.
+  fp::Handle<BarrierList> _main;         ///< The group this barrier belongs to.
+  fp::Handle<fp::SceneObject> _Barrier;  ///< The bar that is shown and moved.
   /// Tags of the objects the barrier tracks.
   const std::array<std::string, 4> Pass_Items{"Player", "RemoveObs", "Obstacles", "Thief"};
   /// Tracked objects inside the zone now, each once.

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "app/LevelValidator.h"
 #include "support/RuleLevel.h"
@@ -22,7 +22,8 @@ TEST_P(LevelValidationTest, EveryLevelIsWonByItsSolutionAndLostByAWrongPath) {
     }
     for (size_t i = 0; i < s.losses.size(); ++i) {
       app::LevelRun r = app::playLoss(s, i, GetParam(), int(solutions.size()));
-      EXPECT_EQ(r.problem, "") << "level " << s.level << " on " << GetParam() << " (losing to the " << s.losses[i].hazard << ")";
+      EXPECT_EQ(r.problem, "") << "level " << s.level << " on " << GetParam() << " (losing to the "
+                               << s.losses[i].hazard << ")";
     }
   }
 }
@@ -53,7 +54,8 @@ TEST(LevelValidationTest, EveryHazardLevelHasALosingPlayThatMeetsAKnownHazard) {
     if (!hasHazard(s.level)) continue;
     ++hazardLevels;
     EXPECT_FALSE(s.losses.empty()) << "level " << s.level;
-    for (const auto& l : s.losses) EXPECT_FALSE(app::hazardTags(l.hazard).empty()) << "level " << s.level << ": " << l.hazard;
+    for (const auto& l : s.losses)
+      EXPECT_FALSE(app::hazardTags(l.hazard).empty()) << "level " << s.level << ": " << l.hazard;
   }
   EXPECT_GE(hazardLevels, 18);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Plays a rule test level from tests/data/levels/rules in place of level 1 of the headless game.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <typeindex>
+
+#include <gtest/gtest.h>
 
 #include "game/hazards/Road.h"
 #include "game/level_play/Character.h"

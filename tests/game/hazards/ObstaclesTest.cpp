@@ -90,8 +90,10 @@ TEST_P(ObstacleHoldTest, OnlyAnObstacleWithABodyMakesTheCrateHoldItself) {
   o->addComponent<fp::BoxCollider2D>()->setSize({0.3f, 0.3f});
   for (int i = 1; i <= 30; ++i) {
     const fp::Vec2 p = from + (to - from) * (float(i) / 30);
-    if (rb) rb->movePosition(p);
-    else o->transform().setPosition(fp::Vec3(p));
+    if (rb)
+      rb->movePosition(p);
+    else
+      o->transform().setPosition(fp::Vec3(p));
     w.frames(1);
   }
   EXPECT_EQ(bool(crate->obstacle), k.holds);

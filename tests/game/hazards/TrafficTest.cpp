@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
 #include <vector>
 
-#include "support/RuleLevel.h"
+#include <gtest/gtest.h>
+
 #include "game/hazards/BarrierList.h"
 #include "game/hazards/Road.h"
 #include "game/hazards/Vehical.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(TrafficTest, ALoopingRoadRunsFromTheFirstFrameAndStopsForGoodWhenItsPoolIsE
   ASSERT_EQ(at.size(), 1u);
   // The next run starts when the first vehicle's tween plays (a frame later) and waits Delay.
   EXPECT_NEAR(at[0], 0.4 + fp::test::GameWorld::kFrame, 1.5 * fp::test::GameWorld::kFrame);
-  w.seconds(1.5);  // both vehicles are back in the pool: a second start would launch one
+  w.seconds(1.5);                               // both vehicles are back in the pool: a second start would launch one
   w.walk("Green", RuleLevel::pacing(-500, 8));  // the level does not start it again
   at = launchTimes(w, *loop, 4, t0);
   EXPECT_TRUE(at.empty()) << "the third launch found both vehicles on the road";
@@ -111,7 +111,8 @@ TEST(TrafficTest, ALoopingRoadWithEnoughVehiclesLaunchesEveryDelay) {
   std::vector<double> at = launchTimes(w, *road, 6, t0);
   ASSERT_GE(at.size(), 10u);
   for (size_t i = 1; i < at.size(); ++i)
-    EXPECT_NEAR(at[i] - at[i - 1], 0.5 + fp::test::GameWorld::kFrame, 1.5 * fp::test::GameWorld::kFrame) << "launch " << i;
+    EXPECT_NEAR(at[i] - at[i - 1], 0.5 + fp::test::GameWorld::kFrame, 1.5 * fp::test::GameWorld::kFrame)
+        << "launch " << i;
 }
 
 // Vehicles vanish at an obstacle (here two rocks side by side, touched in one step) or at a closed

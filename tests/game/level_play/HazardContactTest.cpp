@@ -55,8 +55,9 @@ TEST_P(WalkerTagTest, EachKindOfWalkerFailsOrStopsOnTheTagsOfItsList) {
 
 INSTANTIATE_TEST_SUITE_P(Tags, WalkerTagTest,
                          ::testing::Values(TagCase{"Player", true, true, true}, TagCase{"Obstacles", true, true, false},
-                                           TagCase{"RemoveObs", true, true, false}, TagCase{"Vehical", true, true, true},
-                                           TagCase{"Thief", true, true, false}, TagCase{"Barrier", true, true, true},
+                                           TagCase{"RemoveObs", true, true, false},
+                                           TagCase{"Vehical", true, true, true}, TagCase{"Thief", true, true, false},
+                                           TagCase{"Barrier", true, true, true},
                                            TagCase{"Untagged", false, false, false}),
                          [](const auto& info) { return std::string(info.param.tag); });
 
