@@ -1,5 +1,6 @@
 #include "game/hazards/HazardComponents.h"
 
+#include "game/drawers/DrawerComponents.h"
 #include "game/hazards/Barrier.h"
 #include "game/hazards/BarrierList.h"
 #include "game/hazards/DiamondCollect.h"
@@ -20,6 +21,7 @@ void registerHazardComponents() {
   r.add<Vehical>("Vehical");
   r.add<Barrier>("Barrier");
   r.add<BarrierList>("BarrierList");
+  registerDrawerComponents();
 }
 
 }  // namespace game

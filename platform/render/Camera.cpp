@@ -49,6 +49,8 @@ Vec3 Camera::screenToWorldPoint(Vec3 px) const {
   return {c.x + (px.x - g_screen.x / 2) / ppu, c.y + (px.y - g_screen.y / 2) / ppu, c.z};
 }
 
+Ray Camera::screenPointToRay(Vec3 px) const { return {screenToWorldPoint(px), {0, 0, 1}}; }
+
 Vec3 Camera::worldToScreenPoint(Vec3 w) const {
   const Vec3 c = transform().position();
   const float ppu = pixelsPerUnit();

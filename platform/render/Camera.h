@@ -7,6 +7,12 @@
 
 namespace fp {
 
+/// A half-line in world space: every point origin + direction * t for t >= 0.
+struct Ray {
+  Vec3 origin;     ///< Where the ray starts.
+  Vec3 direction;  ///< Unit length.
+};
+
 class Camera : public Component {
  public:
   float orthographicSize = 5;                ///< Half the visible height in world units.
@@ -21,6 +27,9 @@ class Camera : public Component {
 
   /// Screen pixel (z ignored) to world point on the camera's plane (z = camera z).
   [[nodiscard]] Vec3 screenToWorldPoint(Vec3 px) const;
+  /// The ray from the camera through a screen pixel (z ignored): it starts on the camera's plane
+  /// and looks into the scene (+z), the way the camera sees.
+  [[nodiscard]] Ray screenPointToRay(Vec3 px) const;
   /// World point to screen pixel; z is the distance in front of the camera.
   [[nodiscard]] Vec3 worldToScreenPoint(Vec3 w) const;
   /// Pixels per world unit.

@@ -45,6 +45,18 @@ TEST_P(CameraRoundTripTest, ScreenToWorldAndBack) {
     EXPECT_NEAR(viaMap.x, px.x, 1e-2f);
     EXPECT_NEAR(viaMap.y, px.y, 1e-2f);
   }
+  // The ray through a pixel starts on the camera's plane and meets the plane z = 3 at the world
+  // point that maps back to that pixel.
+  for (fp::Vec3 px : {fp::Vec3{0, 0}, fp::Vec3{w * 0.25f, h * 0.6f}, fp::Vec3{w, h}}) {
+    const fp::Ray ray = cam->screenPointToRay(px);
+    EXPECT_FLOAT_EQ(ray.origin.z, -10);
+    EXPECT_NEAR(ray.direction.length(), 1, 1e-6f);
+    ASSERT_GT(ray.direction.z, 0) << "the ray looks into the scene";
+    const fp::Vec3 onPlane = ray.origin + ray.direction * ((3 - ray.origin.z) / ray.direction.z);
+    const fp::Vec3 back = cam->worldToScreenPoint(onPlane);
+    EXPECT_NEAR(back.x, px.x, 1e-2f) << GetParam();
+    EXPECT_NEAR(back.y, px.y, 1e-2f) << GetParam();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CameraRoundTripTest,
