@@ -103,6 +103,8 @@ TEST_F(DrawPathTest, AnObjectWithTheDrawersTagEndsTheDragAndTheWalkerIsNeverTold
   down({0, -3.5f});
   through({{-1.6f, -2}, {-1.6f, 3}, {0, 3}});  // round the wall, onto the goal
   EXPECT_TRUE(d->stopHolding);
+  EXPECT_FALSE(d->colliding()) << "the goal ends the drag and blocks nothing";
+  EXPECT_EQ(d->firstpoint.get(), nullptr);
   const size_t kept = d->listPoint.size();
   through({{1, 3}});
   EXPECT_EQ(d->listPoint.size(), kept) << "drag events after the goal are ignored";
@@ -142,6 +144,20 @@ TEST_F(DrawPathTest, TheWayBackLooksThroughGroundButNotThroughTheWall) {
   through({{-1.5f, -0.6f}, {-1.5f, -1.6f}});  // past the wall's end, in view again
   EXPECT_TRUE(d->clearView());
   EXPECT_GT(d->listPoint.size(), blocked);
+}
+
+TEST_F(DrawPathTest, OffTheGroundNothingIsTestedSoABlockedLineWaitsForTheGround) {
+  down({0, 0.4f});
+  through({{0, 2.4f}});  // onto bare earth, through the rock that stands on it
+  EXPECT_TRUE(d->colliding());
+  const size_t blocked = d->listPoint.size();
+  through({{1.5f, 2.4f}, {1.5f, 1.4f}});  // bare earth in plain view of the cut point
+  EXPECT_TRUE(d->colliding()) << "no collider under the finger: the crossing is not looked at";
+  EXPECT_EQ(d->listPoint.size(), blocked);
+  through({{1.5f, 0.5f}});  // back on the ground, the way back is clear
+  EXPECT_FALSE(d->colliding());
+  EXPECT_GT(d->listPoint.size(), blocked);
+  up();
 }
 
 TEST_F(DrawPathTest, ADragThatEndsBlockedStartsTheNextOneBlockedWithTheOldMarker) {
@@ -270,6 +286,7 @@ TEST_F(PolledTest, DrawLineKeepsItsPointsAcrossPressesAndATapMovesNothingAtFirst
   ASSERT_GE(first.size(), 3u);
   drag({1.5f, -3}, {{1.5f, -2}}, 0.25f);
   ASSERT_GT(dl->points.size(), first.size());
+  EXPECT_LT(Vec2::distance(dl->listPoint.front(), {1.5f, -3}), 0.3f) << "the new line starts afresh";
   EXPECT_EQ(std::vector<Vec2>(dl->points.begin(), dl->points.begin() + long(first.size())), first)
       << "a new press clears the line, not the walk points";
   // The second walk goes back over the first drag's points before the new ones.
