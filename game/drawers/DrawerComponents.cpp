@@ -2,6 +2,7 @@
 
 #include "game/drawers/DrawLine.h"
 #include "game/drawers/DrawPath.h"
+#include "game/drawers/DrawingLab.h"
 #include "game/drawers/LineDraw.h"
 #include "game/drawers/PathCreator.h"
 #include "game/level_play/Character.h"  // DrawPath's walker field needs the whole type
@@ -15,6 +16,7 @@ void registerDrawerComponents() {
   r.add<DrawLine>("DrawLine");
   r.add<LineDraw>("LineDraw");
   r.add<PathCreator>("PathCreator");
+  r.add<DrawingLab>("DrawingLab");
 }
 
 }  // namespace game
