@@ -190,7 +190,7 @@ def barrier_group_objects(g, group):
                                                                  layer_canvas(4)]},
                 {"name": "Post Right", "layer": 2, "components": [rect(w / 2 + 20, 10, 60, 90), image("Art/Level/barrier_post"),
                                                                   layer_canvas(4)]},
-                {"name": "Bar Holder", "layer": 2, "position": [0, -75], "components": [layer_canvas(4)], "children": [
+                {"name": "Bar Holder", "layer": 2, "components": [rect(0, -75, w, h), layer_canvas(4)], "children": [
                     {"id": f"{zid}bar", "name": "Bar", "layer": 2, "active": False,
                      "components": [rect(0, BAR_RAISED, w + 40, 40), image("Art/Level/barrier")]}]}]})
     return out
