@@ -642,9 +642,9 @@ def text(t, size, align="MiddleCenter", bold=True, color=None):
     return c
 
 
-def button(x, y, w, h, sprite, label, call, oid=None, size=54):
+def button(x, y, w, h, sprite, label, call, oid=None, size=54, anchor=(0.5, 0.5)):
     o = {"name": label + " Button", "components": [
-        rect(x, y, w, h), image(sprite, raycast=True), {"type": "Button"},
+        rect(x, y, w, h, anchor), image(sprite, raycast=True), {"type": "Button"},
         {"type": "ButtonCall", "target": {"ref": "manager"}, "call": call}],
         "children": [{"name": "Label", "components": [rect(0, 6, w, h), text(label, size, color="#ffffff")]}]}
     if oid:
@@ -693,16 +693,19 @@ def make_gameplay_scene(levels):
         {"id": "levelComplete", "name": "Level Complete", "active": False, "components": [
             rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/UI/white", "#00000099", True)],
          "children": [
-             {"name": "Panel", "components": [rect(0, 40, 900, 1000), image("Art/UI/panel")], "children": [
-                 {"name": "Title", "components": [rect(0, 380, 800, 120), text("Level Complete!", 84, color="#3a3a3a")]},
-                 {"name": "Collected", "components": [rect(0, 170, 400, 140)], "children": [
-                     {"name": "Coin", "components": [rect(-110, 0, 110, 110), image("Art/Pickups/coin")]},
-                     {"id": "collected", "name": "Collected Germs", "components": [rect(60, 0, 220, 120), text("+0", 90, "MiddleLeft", color="#3a3a3a")]}]},
-                 {"name": "Bonus", "components": [rect(0, 20, 700, 80), text("Watch for a bonus:", 46, color="#666666", bold=False)]},
-                 {"id": "reward", "name": "Reward Germs", "components": [rect(0, -50, 500, 80), text("5 - 20", 60, color="#e08a1e")]},
-                 button(0, -200, 420, 140, "Art/UI/button_orange", "Bonus", "Give_Germs(true)"),
-                 button(-110, -370, 420, 140, "Art/UI/button", "Claim", "Give_Germs(false)", size=50),
-                 button(220, -370, 180, 140, "Art/UI/button_blue", "Retry", "Retry()", size=44)]}]}]}
+             # The panel runs the screen's height with its middle left clear: the medium banner shows
+             # there (300 x 250 dp at the centre), so the texts sit above it and the buttons below.
+             {"name": "Panel", "components": [rect(0, 0, 900, -340) | {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1]},
+                                              image("Art/UI/panel")], "children": [
+                 {"name": "Title", "components": [rect(0, -80, 800, 100, (0.5, 1)), text("Level Complete!", 72, color="#3a3a3a")]},
+                 {"name": "Collected", "components": [rect(0, -180, 400, 100, (0.5, 1))], "children": [
+                     {"name": "Coin", "components": [rect(-110, 0, 90, 90), image("Art/Pickups/coin")]},
+                     {"id": "collected", "name": "Collected Germs", "components": [rect(60, 0, 220, 100), text("+0", 76, "MiddleLeft", color="#3a3a3a")]}]},
+                 {"name": "Bonus", "components": [rect(-110, -265, 460, 56, (0.5, 1)), text("Watch for a bonus:", 40, "MiddleRight", color="#666666", bold=False)]},
+                 {"id": "reward", "name": "Reward Germs", "components": [rect(260, -265, 240, 56, (0.5, 1)), text("5 - 20", 50, "MiddleLeft", color="#e08a1e")]},
+                 button(-265, 110, 330, 130, "Art/UI/button_orange", "Bonus", "Give_Germs(true)", anchor=(0.5, 0)),
+                 button(85, 110, 330, 130, "Art/UI/button", "Claim", "Give_Germs(false)", size=50, anchor=(0.5, 0)),
+                 button(345, 110, 150, 130, "Art/UI/button_blue", "Retry", "Retry()", size=40, anchor=(0.5, 0))]}]}]}
     objects = [
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#8fd18a"}]},

@@ -17,13 +17,14 @@ void Firebase_Events::Firebase_Log(const std::string& log) {
 
 void Firebase_Events::start() {
   fp::sdk::AnalyticsService& analytics = fp::sdk::Sdk::analytics();
-  // Answered on a worker thread: it only stores the instance or writes one line.
-  analytics.checkAndFixDependencies([slot = app, instance = analytics.defaultInstance()](int status) {
-    if (status != 0)
-      fp::log::warning("Could not resolve all Firebase dependencies: " + std::to_string(status));
-    else
-      slot->store(instance);
-  });
+  // Answered on a worker thread: it only stores the instance, or hands its one log line to the
+  // main thread (the log belongs to the main thread).
+  analytics.checkAndFixDependencies(
+      [slot = app, instance = analytics.defaultInstance(), &mainThread = fp::sdk::Sdk::mainThread()](int status) {
+        if (status == 0) return slot->store(instance);
+        mainThread.post(
+            [status] { fp::log::warning("Could not resolve all Firebase dependencies: " + std::to_string(status)); });
+      });
 }
 
 }  // namespace game

@@ -66,7 +66,7 @@ AnalyticsService::~AnalyticsService() {
   }
   wake_.notify_all();
   worker_.join();
-  for (auto& t : checks_) t.join();
+  waitForChecks();
 }
 
 void AnalyticsService::checkAndFixDependencies(std::function<void(int)> onDone) {
@@ -74,6 +74,12 @@ void AnalyticsService::checkAndFixDependencies(std::function<void(int)> onDone) 
   checks_.emplace_back([onDone = std::move(onDone), status] {
     if (onDone) onDone(status);
   });
+}
+
+void AnalyticsService::waitForChecks() {
+  for (auto& t : checks_)
+    if (t.joinable()) t.join();
+  checks_.clear();
 }
 
 void AnalyticsService::logEvent(std::string_view name) {
@@ -165,7 +171,10 @@ void AnalyticsService::writeFile(const std::vector<LoggedEvent>& batch) {
   }
   std::filesystem::create_directories(file_.parent_path(), ec);
   std::ofstream out(file_, std::ios::app | std::ios::binary);
-  if (!out || !(out << text)) fp::log::warning("analytics: cannot write " + file_.string());
+  if (!out || !(out << text)) {  // counted, not logged: the log belongs to the main thread
+    std::lock_guard lock(mutex_);
+    ++stats_.writeFailures;
+  }
 }
 
 void AnalyticsService::upload() {

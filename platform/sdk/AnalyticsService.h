@@ -42,6 +42,7 @@ class AnalyticsService {
     int64_t uploaded = 0;        ///< Events the collector accepted.
     int64_t uploadFailures = 0;  ///< Uploads that failed (they are tried again later).
     int64_t dropped = 0;         ///< Unsent events dropped because the queue was full.
+    int64_t writeFailures = 0;   ///< Batches the file could not take (a full or read-only disk).
   };
 
   /// dataDir empty, or config.file empty: no file is written.
@@ -52,6 +53,8 @@ class AnalyticsService {
 
   /// Checks the service's dependencies; onDone(status) runs on a worker thread (0 = available).
   void checkAndFixDependencies(std::function<void(int status)> onDone);
+  /// Blocks until every dependency check has answered (main thread).
+  void waitForChecks();
   /// The default application instance.
   [[nodiscard]] const AnalyticsApp* defaultInstance() const { return &app_; }
 

@@ -10,10 +10,11 @@ struct Services {
   SdkConfig config;
   std::shared_ptr<AdsService> ads;
   std::unique_ptr<ConsentService> consent;
-  std::unique_ptr<AnalyticsService> analytics;
   GameAnalytics gameAnalytics;
   MainThreadExecutor mainThread;
   AppStateNotifier appState;
+  // Last, so it goes first: its worker threads may still post to the executor until they are joined.
+  std::unique_ptr<AnalyticsService> analytics;
 };
 std::unique_ptr<Services> g_services;
 
