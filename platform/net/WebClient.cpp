@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -37,6 +38,9 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     t->overCap = true;
     return 0;  // curl ends the transfer with a write error
   }
+  // Grow by doubling but never past the cap, so a body near the cap holds at most the cap.
+  if (t->body.capacity() < t->body.size() + n)
+    t->body.reserve(std::min(t->cap, std::max(t->body.size() + n, t->body.capacity() * 2)));
   t->body.append(data, n);
   return n;
 }
