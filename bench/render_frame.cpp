@@ -1,10 +1,14 @@
 // A busy headless 1080 x 1920 frame (200 sprites, 10 polylines, 20 texts) against a bare
 // clear + endFrame of the same size. Rasters and glyph runs are warm, as in a running game.
+// Then frames of the game's own art: the background with a 10,000-point drawn path, with 64
+// walkers (rotated limbs), with the full-screen dim (a tinted 16x16 white sprite stretched), and a
+// badge whose scale tweens every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,10 +21,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The benchmark art lives with the test data; found from this file's path so no build flag is needed.
-std::string badgePath() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/../tests/data/render/badge.svg";
+// The benchmark art: the test data's badge and the game's own art.
+std::string sourceDir() { return FP_SOURCE_DIR; }
+std::string badgePath() { return sourceDir() + "/tests/data/render/badge.svg"; }
+
+std::shared_ptr<fp::Sprite> art(const std::string& name) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string error;
+  auto s = fp::Sprite::loadFile(sourceDir() + "/resources/Art/" + name + ".svg", &error);
+  if (!s) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::abort();
+  }
+  return s;
 }
 
 constexpr int kWidth = 1080, kHeight = 1920;
@@ -79,6 +92,101 @@ void BM_FrameBare(benchmark::State& state) {
   for (auto _ : state) drawBare(*r);
 }
 BENCHMARK(BM_FrameBare)->Unit(benchmark::kMillisecond);
+
+void drawBackground(fp::Renderer& r, const fp::Sprite& background) {
+  r.beginFrame({0.2f, 0.5f, 0.8f, 1});
+  r.drawSprite(background, fp::Affine2D::translation({kWidth / 2.0f, kHeight / 2.0f}), {kWidth, kHeight});
+}
+
+void BM_FrameBackground(benchmark::State& state) {
+  auto background = art("Level/background");
+  auto r = fp::Renderer::createHeadless(kWidth, kHeight);
+  for (auto _ : state) {
+    drawBackground(*r, *background);
+    r->endFrame();
+  }
+}
+BENCHMARK(BM_FrameBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 10,000 points a finger's step apart, winding over the whole screen.
+std::vector<fp::Vec2> longPath() {
+  std::vector<fp::Vec2> pts;
+  for (int i = 0; i < 10000; ++i) {
+    const float t = i / 10000.0f;
+    pts.push_back({540 + 440 * std::sin(t * 6.2832f * 7), 960 + 860 * std::sin(t * 6.2832f * 2 + 0.4f)});
+  }
+  return pts;
+}
+
+void BM_FramePath10k(benchmark::State& state) {
+  auto background = art("Level/background");
+  const auto pts = longPath();
+  auto r = fp::Renderer::createHeadless(kWidth, kHeight);
+  for (auto _ : state) {
+    drawBackground(*r, *background);
+    r->drawPolyline(pts, 22, 22, {0.3f, 0.6f, 1, 1}, {0.3f, 0.6f, 1, 1}, 8);
+    r->endFrame();
+  }
+  state.counters["ns_per_point"] = benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FramePath10k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Frame64Walkers(benchmark::State& state) {
+  auto background = art("Level/background");
+  auto body = art("Characters/Blue 1/body"), head = art("Characters/Blue 1/head");
+  auto arm = art("Characters/Blue 1/arm"), leg = art("Characters/Blue 1/leg");
+  auto r = fp::Renderer::createHeadless(kWidth, kHeight);
+  int frame = 0;
+  for (auto _ : state) {
+    drawBackground(*r, *background);
+    const float swing = 0.5f * std::sin(frame++ * 0.3f);
+    for (int i = 0; i < 64; ++i) {
+      const fp::Vec2 at{100.0f + (i % 8) * 125, 250.0f + (i / 8) * 200};
+      const float side = (i % 2) ? -1.0f : 1.0f;  // half walk to the left
+      r->drawSprite(*leg, fp::Affine2D::trs(at + fp::Vec2{-14, -40}, swing, {side, 1}), {26, 60});
+      r->drawSprite(*leg, fp::Affine2D::trs(at + fp::Vec2{14, -40}, -swing, {side, 1}), {26, 60});
+      r->drawSprite(*body, fp::Affine2D::trs(at, 0, {side, 1}), {80, 90});
+      r->drawSprite(*arm, fp::Affine2D::trs(at + fp::Vec2{-40, 10}, -swing, {side, 1}), {22, 56});
+      r->drawSprite(*arm, fp::Affine2D::trs(at + fp::Vec2{40, 10}, swing, {side, 1}), {22, 56});
+      r->drawSprite(*head, fp::Affine2D::trs(at + fp::Vec2{0, 70}, 0, {side, 1}), {70, 70});
+    }
+    r->endFrame();
+  }
+}
+BENCHMARK(BM_Frame64Walkers)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The level-complete dim: a 16x16 white sprite stretched over the screen, tinted half black.
+void BM_FrameDim(benchmark::State& state) {
+  auto background = art("Level/background");
+  auto white = art("UI/white");
+  auto r = fp::Renderer::createHeadless(kWidth, kHeight);
+  for (auto _ : state) {
+    drawBackground(*r, *background);
+    r->drawSprite(*white, fp::Affine2D::identity(), {kWidth, kHeight}, {0, 0}, {0, 0, 0, 0.6f});
+    r->endFrame();
+  }
+  state.counters["cache_MiB"] = double(r->cacheStats().bytes) / (1 << 20);
+}
+BENCHMARK(BM_FrameDim)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A 256 px badge popping in: its scale tweens from 0.5 to 1.2 over 30 frames, again and again.
+void BM_FrameScaleTween(benchmark::State& state) {
+  auto background = art("Level/background");
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  auto badge = fp::Sprite::loadFile(badgePath());
+  auto r = fp::Renderer::createHeadless(kWidth, kHeight);
+  int frame = 0;
+  for (auto _ : state) {
+    drawBackground(*r, *background);
+    const float s = 0.5f + 0.7f * float(frame++ % 30) / 29;
+    r->drawSprite(*badge, fp::Affine2D::trs({540, 960}, 0, {s, s}), {256, 256});
+    r->endFrame();
+  }
+  state.counters["rasters"] = badge->rasterCount();
+  state.counters["cache_MiB"] = double(r->cacheStats().bytes) / (1 << 20);
+}
+BENCHMARK(BM_FrameScaleTween)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -1,0 +1,116 @@
+// Whole rendered 1080x1920 frames of shipped level 12 (the game's logic, layout and drawing
+// together): while the last path is being drawn, while the walkers walk their paths, and with
+// the level-complete panel up. Each also reports the heap allocations per frame.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/LevelValidator.h"
+#include "game/level_play/GamePlayManager.h"
+#include "platform/core/Log.h"
+#include "support/GameWorld.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Every allocation of the process is counted; the benchmarks read the count around their frames.
+// (The compiler pairs the inlined malloc with the delete below and warns of a mismatch it cannot see.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kLevel = 12;
+
+const app::LevelSolution& solution() {
+  static const app::LevelSolution s = [] {
+    std::string error;
+    for (auto& l : app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error))
+      if (l.level == kLevel) return l;
+    std::abort();
+  }();
+  return s;
+}
+
+fp::test::GameWorld::Options rendered() {
+  fp::test::GameWorld::Options o;
+  o.render = true;
+  return o;
+}
+
+// Level 12 from its start with every path drawn (the last one up to `lastFraction`, finger still down
+// when below 1).
+void drawPaths(fp::test::GameWorld& w, float lastFraction) {
+  w.startLevel(kLevel);
+  const auto& walkers = solution().walkers;
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    const bool last = i + 1 == walkers.size();
+    w.drag(walkers[i], 14, !last || lastFraction >= 1, last ? lastFraction : 1);
+  }
+}
+
+// Times single frames, restarting the situation (untimed) every `framesPerSetup` frames.
+template <class Setup>
+void timeFrames(benchmark::State& state, fp::test::GameWorld& w, int framesPerSetup, Setup setup) {
+  setup();
+  long frames = 0, allocations = 0;
+  int sinceSetup = 0;
+  for (auto _ : state) {
+    if (sinceSetup++ == framesPerSetup) {
+      state.PauseTiming();
+      setup();
+      sinceSetup = 1;
+      state.ResumeTiming();
+    }
+    const long before = gAllocations.load(std::memory_order_relaxed);
+    w.frames(1);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+}
+
+void BM_Level12FrameDrawing(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld w(rendered());
+  timeFrames(state, w, 1 << 30, [&] { drawPaths(w, 0.8f); });
+}
+BENCHMARK(BM_Level12FrameDrawing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Level12FrameWalking(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld w(rendered());
+  // The walkers need about two seconds to reach their houses; time the first 1.5 s of each walk.
+  timeFrames(state, w, 90, [&] {
+    drawPaths(w, 1);
+    w.frames(5);
+  });
+}
+BENCHMARK(BM_Level12FrameWalking)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Level12FrameComplete(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld w(rendered());
+  timeFrames(state, w, 1 << 30, [&] {
+    drawPaths(w, 1);
+    for (int i = 0; i < 1200 && !(w.manager() && w.manager()->levelComplete()); ++i) w.frames(1);
+    if (!w.manager() || !w.manager()->levelComplete()) std::abort();
+    w.seconds(2);  // the panel's arrival tweens have ended
+  });
+}
+BENCHMARK(BM_Level12FrameComplete)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
