@@ -265,6 +265,31 @@ template <class Kernel>
     blendRows<Kernel>(b);
 }
 
+// Rows of one colour blended over the frame.
+void fillRowsBaseline(Uint8* frame, int pitch, int rows, int n, Uint32 colour) {
+  for (int r = 0; r < rows; ++r) {
+    Uint32* d = reinterpret_cast<Uint32*>(frame + static_cast<std::ptrdiff_t>(r) * pitch);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) store(d + i, blend4(s, load(d + i)));
+#endif
+    for (; i < n; ++i) d[i] = blendPixel(colour, d[i]);
+  }
+}
+
+#if FP_RASTER_AVX2
+FP_AVX2 void fillRowsAvx2(Uint8* frame, int pitch, int rows, int n, Uint32 colour) {
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(colour));
+  for (int r = 0; r < rows; ++r) {
+    Uint32* d = reinterpret_cast<Uint32*>(frame + static_cast<std::ptrdiff_t>(r) * pitch);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) store8(d + i, blend8(s, load8(d + i)));
+    for (; i < n; ++i) d[i] = blendPixel(colour, d[i]);
+  }
+}
+#endif
+
 [[gnu::flatten]] void blendRowsBaseline(const Blit& b, int width) { blendAny<BaselineKernel>(b, width); }
 
 #if FP_RASTER_AVX2
@@ -368,6 +393,26 @@ void CpuRaster::blendInto(SDL_Surface* target, const SDL_Rect& src, int x, int y
 #endif
   (void)kernel;
   blendRowsBaseline(blit, width());
+}
+
+void CpuRaster::fillRect(SDL_Surface* target, const SDL_Rect& rect, std::uint32_t argb, Kernel kernel) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&rect, &target->clip_rect, &r)) return;
+  const Uint32 alpha = alphaOf(argb);
+  if (alpha == 0) return;
+  if (alpha == 255) {
+    SDL_FillRect(target, &r, argb);
+    return;
+  }
+  Uint8* first = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.y) * target->pitch + r.x * 4;
+#if FP_RASTER_AVX2
+  if (kernel == Kernel::Avx2 || (kernel == Kernel::Best && hasAvx2())) {
+    fillRowsAvx2(first, target->pitch, r.h, r.w, argb);
+    return;
+  }
+#endif
+  (void)kernel;
+  fillRowsBaseline(first, target->pitch, r.h, r.w, argb);
 }
 
 }  // namespace fp

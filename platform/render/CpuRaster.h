@@ -57,6 +57,9 @@ class CpuRaster {
   /// clipped to the target's clip rectangle.
   void blendInto(SDL_Surface* target, const SDL_Rect& src, int x, int y, bool flipX, bool flipY,
                  Kernel kernel = Kernel::Best) const;
+  /// Fills rect (target pixels, y down; clipped to the target's clip rectangle) with one straight-alpha
+  /// ARGB colour, blended with the same arithmetic as blendInto: a full-screen dim is a plain pass.
+  static void fillRect(SDL_Surface* target, const SDL_Rect& rect, std::uint32_t argb, Kernel kernel = Kernel::Best);
 
  private:
   SurfacePtr pixels_;

@@ -26,6 +26,24 @@ namespace {
 constexpr std::size_t kDefaultCacheBudget = 256u << 20;
 constexpr int kMaxRaster = 4096;
 
+// A sprite whose size changes from frame to frame (a scale tween) is drawn scaled from a raster on
+// a grid of sizes a quarter octave apart, and rasterised at its exact size once that size holds
+// for two frames: a tween costs a few rasters, and the pixels at rest are exact.
+RasterSize quantised(RasterSize s) {
+  const int longSide = std::max(s.width, s.height);
+  const float grid = std::exp2(std::ceil(4 * std::log2(static_cast<float>(longSide))) / 4);
+  const float k = grid / static_cast<float>(longSide);
+  auto side = [k](int v) { return std::clamp(static_cast<int>(std::lround(v * k)), 1, kMaxRaster); };
+  return {side(s.width), side(s.height)};
+}
+
+std::uint64_t sizeKey(std::uint64_t id, RasterSize s) {
+  std::uint64_t h = id * 0x9e3779b97f4a7c15ull;
+  h ^= (static_cast<std::uint64_t>(s.width) << 32 | static_cast<std::uint32_t>(s.height)) + 0x632be59bd9b4e019ull +
+       (h << 6) + (h >> 2);
+  return h | 1;  // 0 marks an empty slot
+}
+
 int ttfAlign(HAlign align) {
   switch (align) {
     case HAlign::Centre: return TTF_WRAPPED_ALIGN_CENTER;
@@ -101,15 +119,44 @@ std::unique_ptr<Renderer> Renderer::createWindow(std::string title, int width, i
   return renderer;
 }
 
+void Renderer::SizeSet::insert(std::uint64_t key) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = key & mask, n = 0; n < 16; i = (i + 1) & mask, ++n) {
+    if (slots_[i] == key) return;
+    if (slots_[i] == 0) {
+      slots_[i] = key;
+      return;
+    }
+  }
+}
+
+bool Renderer::SizeSet::contains(std::uint64_t key) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = key & mask, n = 0; n < 16; i = (i + 1) & mask, ++n) {
+    if (slots_[i] == key) return true;
+    if (slots_[i] == 0) return false;
+  }
+  return false;
+}
+
 void Renderer::beginFrame(Color clear) {
   const SDL_Color c = render_detail::toSdlColor(clear);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  clearColor_ = SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a);
+  clearPending_ = true;
+  ++frame_;
+  std::swap(sizesLastFrame_, sizesThisFrame_);
+  sizesThisFrame_.clear();
+}
+
+void Renderer::flushClear() const {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_RenderFlush(renderer_);
+  SDL_FillRect(canvas_.get(), nullptr, clearColor_);
 }
 
 void Renderer::endFrame() {
+  flushClear();
   SDL_RenderFlush(renderer_);
   if (presenter_) presenter_->present(canvas_.get());
 }
@@ -128,10 +175,18 @@ bool Renderer::drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, V
   if (!quad) return false;
   if (quad->empty) return true;
   if (!texture) {
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &quad->dst);
+    // Solid quads are filled on the CPU: SDL's blended fill goes a pixel at a time.
+    const SDL_Rect rect{static_cast<int>(quad->dst.x), static_cast<int>(quad->dst.y), static_cast<int>(quad->dst.w),
+                        static_cast<int>(quad->dst.h)};
+    if (clearPending_ && color.a == 255 && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width_ &&
+        rect.y + rect.h >= height_)
+      clearPending_ = false;  // an opaque full-frame fill is the clear
+    flushClear();
+    SDL_RenderFlush(renderer_);
+    CpuRaster::fillRect(canvas_.get(), rect, SDL_MapRGBA(canvas_->format, color.r, color.g, color.b, color.a));
     return true;
   }
+  flushClear();
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   SDL_RenderCopyExF(renderer_, texture, &quad->src, &quad->dst, 0, nullptr, static_cast<SDL_RendererFlip>(quad->flip));
@@ -158,6 +213,11 @@ bool Renderer::blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Ve
   const int dw = static_cast<int>(quad->dst.w) - quad->src.w, dh = static_cast<int>(quad->dst.h) - quad->src.h;
   if (std::abs(dw) > 1 || std::abs(dh) > 1) return false;
   const int x = static_cast<int>(quad->dst.x), y = static_cast<int>(quad->dst.y);
+  const SDL_Rect& src = quad->src;
+  if (clearPending_ && raster.isOpaque() && src.x >= 0 && src.y >= 0 && src.x + src.w <= raster.width() &&
+      src.y + src.h <= raster.height() && x <= 0 && y <= 0 && x + src.w >= width_ && y + src.h >= height_)
+    clearPending_ = false;  // every pixel of the frame is about to be copied over
+  flushClear();
   SDL_RenderFlush(renderer_);  // earlier queued draws land first
   raster.blendInto(canvas_.get(), quad->src, x, y, (quad->flip & SDL_FLIP_HORIZONTAL) != 0,
                    (quad->flip & SDL_FLIP_VERTICAL) != 0);
@@ -172,6 +232,7 @@ void Renderer::drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Ve
   const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
                            fill.method == FillMethod::Vertical;
   if (rectangular && drawAxisAligned(texture, toPixels, size, pivot, c, poly)) return;
+  flushClear();
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(poly.size());
   for (Vec2 uv : poly) {
@@ -185,14 +246,39 @@ void Renderer::drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Ve
                      static_cast<int>(indices.size()));
 }
 
+CpuRaster* Renderer::spriteRaster(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, TextureKey& key) {
+  if (!sprite.isVector()) {
+    key = {sprite.id(), static_cast<int>(sprite.nativeSize().x), static_cast<int>(sprite.nativeSize().y), 0, {}};
+    if (CpuRaster* hit = cache_.findRaster(key)) return hit;
+    return cache_.insertRaster(key, sprite.rasterise(key.width, key.height));
+  }
+  const RasterSize exact = rasterSize(toPixels, size);
+  const std::uint64_t seen = sizeKey(sprite.id(), exact);
+  sizesThisFrame_.insert(seen);
+  key = {sprite.id(), exact.width, exact.height, 0, {}};
+  if (CpuRaster* hit = cache_.findRaster(key)) return hit;
+  // Every size a sprite has in the first frame it is drawn is exact; later a size met for the
+  // first time is a size on the move, until it holds for a second frame.
+  const auto first = spriteFirstFrame_.try_emplace(sprite.id(), frame_).first->second;
+  if (first != frame_ && !sizesLastFrame_.contains(seen)) {
+    const RasterSize grid = quantised(exact);
+    key = {sprite.id(), grid.width, grid.height, 0, {}};
+    if (CpuRaster* hit = cache_.findRaster(key)) return hit;
+    return cache_.insertRaster(key, sprite.rasterise(grid.width, grid.height));
+  }
+  return cache_.insertRaster(key, sprite.rasterise(exact.width, exact.height));
+}
+
 void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                           const FillSpec& fill) {
   if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
-  RasterSize pixels = rasterSize(toPixels, size);
-  if (!sprite.isVector()) pixels = {static_cast<int>(sprite.nativeSize().x), static_cast<int>(sprite.nativeSize().y)};
-  const TextureKey key{sprite.id(), pixels.width, pixels.height, 0, {}};
-  CpuRaster* raster = cache_.findRaster(key);
-  if (!raster) raster = cache_.insertRaster(key, sprite.rasterise(pixels.width, pixels.height));
+  if (const auto flat = sprite.flatColor()) {
+    // A single flat colour stretched is a fill: no raster at screen size.
+    drawRect(toPixels, size, pivot, {flat->r * tint.r, flat->g * tint.g, flat->b * tint.b, flat->a * tint.a}, fill);
+    return;
+  }
+  TextureKey key;
+  CpuRaster* raster = spriteRaster(sprite, toPixels, size, key);
   if (!raster || blendRaster(*raster, toPixels, size, pivot, tint, fill)) return;
   if (SDL_Texture* texture = cache_.rasterTexture(key)) drawFilledQuad(texture, toPixels, size, pivot, tint, fill);
 }
@@ -212,6 +298,7 @@ void Renderer::drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color c
 
 void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
                             Color endColor, int capVertices) {
+  flushClear();
   const Mesh mesh =
       buildPolylineMesh(pointsPx, {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)});
   if (mesh.indices.empty()) return;
@@ -257,6 +344,7 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
   SDL_Rect visible;
   if (!SDL_IntersectRect(&placed, &box, &visible)) return;
   const SDL_Rect src{visible.x - x, visible.y - y, visible.w, visible.h};
+  flushClear();
   const SDL_Color c = render_detail::toSdlColor(color);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
@@ -264,6 +352,7 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
 }
 
 bool Renderer::savePng(const std::string& path) {
+  flushClear();
   SDL_RenderFlush(renderer_);
   if (IMG_SavePNG(canvas_.get(), path.c_str()) != 0) {
     log::error("render: cannot save " + path + ": " + IMG_GetError());
@@ -274,6 +363,7 @@ bool Renderer::savePng(const std::string& path) {
 
 Color Renderer::readPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  flushClear();
   SDL_RenderFlush(renderer_);
   const SDL_Surface* s = canvas_.get();
   const Uint32 word = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +

@@ -2,11 +2,14 @@
 // The drawing backend. Every call draws into one logical frame of width x height pixels with
 // the origin at the bottom left and y up; a window only shows that frame scaled, so headless
 // and windowed runs produce the same pixels.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -49,7 +52,9 @@ class Renderer {
   [[nodiscard]] int height() const { return height_; }  ///< Logical height in pixels.
   [[nodiscard]] bool isWindowed() const { return presenter_ != nullptr; }  ///< True when made by createWindow.
 
-  void beginFrame(Color clear);  ///< Starts a frame cleared to clear.
+  /// Starts a frame cleared to clear. The clear is done by the first draw that does not cover it:
+  /// an opaque full-frame background is copied over the last frame without one.
+  void beginFrame(Color clear);
   /// Draws the local rectangle of size, with pivot (0..1, bottom left 0,0) at the local origin, through toPixels.
   void drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot = {0.5f, 0.5f},
                   Color tint = {}, const FillSpec& fill = {});
@@ -82,6 +87,18 @@ class Renderer {
   void clearCaches() { cache_.clear(); }                               ///< Drops every cached texture.
 
  private:
+  // Raster sizes asked for in one frame, as hashed (sprite, width, height); a fixed table, so
+  // keeping track allocates nothing. A full table forgets, which only softens a draw.
+  class SizeSet {
+   public:
+    void clear() { slots_.fill(0); }
+    void insert(std::uint64_t key);
+    [[nodiscard]] bool contains(std::uint64_t key) const;
+
+   private:
+    std::array<std::uint64_t, 1024> slots_{};
+  };
+
   Renderer(int width, int height, SurfacePtr canvas, SDL_Renderer* renderer,
            std::unique_ptr<WindowPresenter> presenter);
   void drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
@@ -90,6 +107,8 @@ class Renderer {
                        const std::vector<Vec2>& poly);
   bool blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                    const FillSpec& fill);
+  void flushClear() const;
+  [[nodiscard]] CpuRaster* spriteRaster(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, TextureKey& key);
   [[nodiscard]] SDL_Texture* textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
                                          HAlign align);
 
@@ -98,6 +117,11 @@ class Renderer {
   SDL_Renderer* renderer_;
   std::unique_ptr<WindowPresenter> presenter_;
   TextureCache cache_;
+  mutable bool clearPending_ = false;
+  std::uint32_t clearColor_ = 0;
+  std::uint64_t frame_ = 0;
+  std::unordered_map<std::uint64_t, std::uint64_t> spriteFirstFrame_;  // sprite id -> frame it was first drawn
+  SizeSet sizesLastFrame_, sizesThisFrame_;
 };
 
 }  // namespace fp

@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,44 @@ std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, std::span<cons
 
 SurfacePtr Sprite::rasterise(int width, int height) const {
   ++rasterCount_;
+  return render(width, height);
+}
+
+namespace {
+// The colour every pixel of s shares when all are opaque and alike.
+std::optional<Uint32> uniformOpaque(const SDL_Surface* s) {
+  if (!s || s->w <= 0 || s->h <= 0) return std::nullopt;
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+  if ((first >> 24) != 255) return std::nullopt;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != first) return std::nullopt;
+  }
+  return first;
+}
+}  // namespace
+
+std::optional<Color> Sprite::flatColor() const {
+  if (flatKnown_) return flat_;
+  flatKnown_ = true;
+  // Art that is flat at its own size and at an odd small size has no edge inside the frame:
+  // anti-aliasing would show at one of them.
+  auto side = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, 64); };
+  SurfacePtr native = render(side(nativeSize_.x), side(nativeSize_.y));
+  const auto colour = uniformOpaque(native.get());
+  if (!colour) return flat_;
+  if (handle_) {
+    SurfacePtr odd = render(7, 5);
+    if (uniformOpaque(odd.get()) != colour) return flat_;
+  }
+  SDL_Color c;
+  SDL_GetRGBA(*colour, native->format, &c.r, &c.g, &c.b, &c.a);
+  flat_ = render_detail::fromSdlColor(c);
+  return flat_;
+}
+
+SurfacePtr Sprite::render(int width, int height) const {
   if (!handle_) return SurfacePtr(SDL_DuplicateSurface(pixels_.get()));
   SurfacePtr surface = render_detail::makeSurface(width, height);
   if (!surface) return nullptr;

@@ -4,6 +4,7 @@
 // plain raster that is scaled instead.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,16 +35,23 @@ class Sprite {
   [[nodiscard]] int rasterCount() const { return rasterCount_; }  ///< Rasterisations so far.
   /// New straight-alpha surface of the art stretched to width x height (native size for rasters).
   [[nodiscard]] SurfacePtr rasterise(int width, int height) const;
+  /// The one opaque colour of art that is a single flat colour at every size (a plain white
+  /// square), which the renderer fills instead of rasterising; empty for any other art.
+  [[nodiscard]] std::optional<Color> flatColor() const;
 
  private:
   struct Handle;
   Sprite(Handle* handle, SurfacePtr pixels, Vec2 nativeSize);
+  [[nodiscard]] SurfacePtr render(int width, int height) const;
+
 
   Handle* handle_ = nullptr;  // the parsed SVG, null for raster sprites
   SurfacePtr pixels_;         // raster sprites only
   Vec2 nativeSize_;
   std::uint64_t id_;
   mutable int rasterCount_ = 0;
+  mutable bool flatKnown_ = false;
+  mutable std::optional<Color> flat_;
 };
 
 }  // namespace fp
