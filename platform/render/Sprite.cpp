@@ -120,14 +120,14 @@ std::optional<Uint32> uniformOpaque(const SDL_Surface* s) {
 std::optional<Color> Sprite::flatColor() const {
   if (flatKnown_) return flat_;
   flatKnown_ = true;
-  // Art that is flat at its own size and at an odd small size has no edge inside the frame:
-  // anti-aliasing would show at one of them.
+  // Art that is flat at its own size and at a large odd size has no edge inside the frame: an
+  // edge a hair inside would show as soft pixels at the larger one.
   auto side = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, 64); };
   SurfacePtr native = render(side(nativeSize_.x), side(nativeSize_.y));
   const auto colour = uniformOpaque(native.get());
   if (!colour) return flat_;
   if (handle_) {
-    SurfacePtr odd = render(7, 5);
+    SurfacePtr odd = render(509, 251);
     if (uniformOpaque(odd.get()) != colour) return flat_;
   }
   SDL_Color c;

@@ -37,8 +37,8 @@ TEST(FrameBudget, OnlyArtFlatToItsEdgesIsAFlatColour) {
   EXPECT_FALSE(svg("<circle cx='8' cy='8' r='8' fill='#fff'/>")->flatColor());
   EXPECT_FALSE(svg("<rect width='16' height='16' fill='#fff' fill-opacity='0.5'/>")->flatColor());
   EXPECT_FALSE(svg("<rect width='16' height='16' fill='#fff'/><rect width='8' height='16' fill='#f00'/>")->flatColor());
-  // A sub-pixel edge that vanishes at the native size still shows at another size.
-  EXPECT_FALSE(svg("<rect width='15.9' height='16' fill='#fff'/>")->flatColor());
+  // An edge a hair inside, invisible at the native size, shows at a screen's size.
+  EXPECT_FALSE(svg("<rect width='15.998' height='16' fill='#fff'/>")->flatColor());
 }
 
 TEST(FrameBudget, StretchedFlatSpriteIsAFillWithTheTintedColour) {
