@@ -1,14 +1,14 @@
 // Cross-promotion costs: a gameplay frame while ten downloads from a slow loopback server are in
 // flight against an idle one (the network thread must not slow the frame), and the resident memory
 // that promoted games and a hostile huge body take.
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include "game/cross_promotion/CP_Manager.h"
 #include "platform/core/Log.h"
@@ -35,8 +35,8 @@ const std::string kSample = FP_SOURCE_DIR "/tools/promo/sample";
 class ServerProcess {
  public:
   ServerProcess() {
-    const std::string exe = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-                             "promo-server").string();
+    const std::string exe =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "promo-server").string();
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
@@ -86,7 +86,8 @@ void gameplayFrame(benchmark::State& state, bool downloading) {
   for (auto _ : state) w.frames(1);
   int running = 0;
   for (auto& r : inFlight) running += !r->isDone();
-  if (downloading && running == 0 && !inFlight.empty()) state.SkipWithError(("the downloads ended early: " + inFlight[0]->error()).c_str());
+  if (downloading && running == 0 && !inFlight.empty())
+    state.SkipWithError(("the downloads ended early: " + inFlight[0]->error()).c_str());
   state.counters["in_flight"] = running;
   inFlight.clear();
   fp::WebClient::shutdown();
@@ -96,8 +97,18 @@ void gameplayFrame(benchmark::State& state, bool downloading) {
 
 void BM_GameplayFrameIdle(benchmark::State& state) { gameplayFrame(state, false); }
 void BM_GameplayFrameTenSlowDownloads(benchmark::State& state) { gameplayFrame(state, true); }
-BENCHMARK(BM_GameplayFrameIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GameplayFrameTenSlowDownloads)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameplayFrameIdle)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameplayFrameTenSlowDownloads)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // Resident memory after the panel has loaded the seven sample games (512x512 pictures).
 void BM_ResidentAfterSevenGames(benchmark::State& state) {
@@ -132,7 +143,8 @@ void BM_ResidentAfterHugeBody(benchmark::State& state) {
     return;
   }
   // A small request first, so the network thread and the TLS and HTTP libraries are counted before.
-  auto warm = image ? fp::WebRequest::getTexture(server.base() + "Ad1.png") : fp::WebRequest::getText(server.base() + "Ad1.txt");
+  auto warm = image ? fp::WebRequest::getTexture(server.base() + "Ad1.png")
+                    : fp::WebRequest::getText(server.base() + "Ad1.txt");
   while (!warm->isDone()) std::this_thread::sleep_for(1ms);
   const long before = residentKb();
   std::shared_ptr<fp::WebRequest> r;
@@ -143,8 +155,8 @@ void BM_ResidentAfterHugeBody(benchmark::State& state) {
   }
   state.counters["network_error"] = r->isNetworkError() ? 1 : 0;
   state.counters["rss_rise_MB"] = double(residentKb() - before) / 1024.0;
-  state.counters["cap_MB"] = double(image ? fp::WebClient::limits().maxImageBytes : fp::WebClient::limits().maxTextBytes) /
-                             (1024.0 * 1024.0);
+  state.counters["cap_MB"] =
+      double(image ? fp::WebClient::limits().maxImageBytes : fp::WebClient::limits().maxTextBytes) / (1024.0 * 1024.0);
   fp::WebClient::shutdown();
 }
 BENCHMARK(BM_ResidentAfterHugeBody)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -181,8 +181,8 @@ fp::Task CP_Manager::Verify_CP_Data() {
     ++attempt;
     const std::string why = img_bol ? linkText->error() : picture->error();
     if (attempt >= kMaxAttempts) {
-      fp::log::warning("CP_Manager: game " + std::to_string(n) + " failed " + std::to_string(attempt) +
-                       " times (" + why + "); the rest waits for the next start-up exchange");
+      fp::log::warning("CP_Manager: game " + std::to_string(n) + " failed " + std::to_string(attempt) + " times (" +
+                       why + "); the rest waits for the next start-up exchange");
       break;
     }
     fp::log::debug("CP_Manager: game " + std::to_string(n) + " failed (" + why + "), retrying");

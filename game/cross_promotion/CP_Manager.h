@@ -25,14 +25,14 @@ class CP_Manager : public fp::Component {
   static CP_Manager*& Instance;
 
   // Scene data.
-  fp::Handle<fp::SceneObject> CP_Panel;     ///< The panel, shown and hidden whole.
+  fp::Handle<fp::SceneObject> CP_Panel;      ///< The panel, shown and hidden whole.
   std::shared_ptr<fp::Prototype> CP_Prefeb;  ///< One item of the panel (carries a LoadCp).
-  fp::Handle<fp::SceneObject> CP_Parent;    ///< The container inside the panel that receives the items.
-  fp::Handle<fp::SceneObject> Skip_it;      ///< The skip button, shown 1 second after the panel.
-  std::string CP_Image;                     ///< Address of game 1's picture; contains "Ad1".
-  std::string CP_Link;                      ///< Address of game 1's link text; contains "Ad1".
-  std::string CPCalling;                    ///< Address of the switch text.
-  std::string Max_CP;                       ///< Address of the count text.
+  fp::Handle<fp::SceneObject> CP_Parent;     ///< The container inside the panel that receives the items.
+  fp::Handle<fp::SceneObject> Skip_it;       ///< The skip button, shown 1 second after the panel.
+  std::string CP_Image;                      ///< Address of game 1's picture; contains "Ad1".
+  std::string CP_Link;                       ///< Address of game 1's link text; contains "Ad1".
+  std::string CPCalling;                     ///< Address of the switch text.
+  std::string Max_CP;                        ///< Address of the count text.
 
   template <class F>
   static void describe(F& f) {
@@ -47,16 +47,16 @@ class CP_Manager : public fp::Component {
   }
 
   // Run-time state.
-  bool BackenedCalling = false;  ///< Cross-promotion is on (from the switch text).
-  bool Close_Banner = false;     ///< Hide the two small banners while the panel shows (from the switch text).
-  int Total_CP = 0;              ///< Number of promoted games (from the count text).
-  std::vector<Load_CP_Data> Data;                   ///< The games loaded so far, in load order.
+  bool BackenedCalling = false;    ///< Cross-promotion is on (from the switch text).
+  bool Close_Banner = false;       ///< Hide the two small banners while the panel shows (from the switch text).
+  int Total_CP = 0;                ///< Number of promoted games (from the count text).
+  std::vector<Load_CP_Data> Data;  ///< The games loaded so far, in load order.
   std::vector<std::function<void()>> Skip_CallBack;  ///< What runs when the panel is skipped or cannot show.
-  std::deque<int> Cp_NotLoad;                       ///< Games still to load; the front is loaded next.
-  bool img_bol = false;                             ///< The current game's picture arrived.
-  bool link_bol = false;                            ///< The current game's link text arrived.
-  std::string load_link;                            ///< The current game's link text.
-  std::shared_ptr<fp::Texture> load_img;            ///< The current game's picture.
+  std::deque<int> Cp_NotLoad;                        ///< Games still to load; the front is loaded next.
+  bool img_bol = false;                              ///< The current game's picture arrived.
+  bool link_bol = false;                             ///< The current game's link text arrived.
+  std::string load_link;                             ///< The current game's link text.
+  std::shared_ptr<fp::Texture> load_img;             ///< The current game's picture.
 
   /// Attempts per game before the download chain stops (it resumes at the next start-up exchange).
   static constexpr int kMaxAttempts = 5;

@@ -1,7 +1,5 @@
 #include "platform/net/WebClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +7,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <curl/curl.h>
 
 #include "platform/net/ImageHeader.h"
 #include "platform/net/WebRequest.h"

@@ -37,10 +37,10 @@ class WebRequest : public AsyncOperation {
   /// https, a body over its cap, or an image that does not decode or is too large. An answer with any
   /// status code (an error page) is not a network error.
   [[nodiscard]] bool isNetworkError() const;
-  [[nodiscard]] long responseCode() const;                 ///< HTTP status of the answer, 0 without one.
-  [[nodiscard]] const std::string& text() const;           ///< The body of a text request ("" until done).
-  [[nodiscard]] std::shared_ptr<Texture> texture() const;  ///< The picture of an image request, or null.
-  [[nodiscard]] const std::string& error() const;          ///< Why it is a network error ("" otherwise).
+  [[nodiscard]] long responseCode() const;                       ///< HTTP status of the answer, 0 without one.
+  [[nodiscard]] const std::string& text() const;                 ///< The body of a text request ("" until done).
+  [[nodiscard]] std::shared_ptr<Texture> texture() const;        ///< The picture of an image request, or null.
+  [[nodiscard]] const std::string& error() const;                ///< Why it is a network error ("" otherwise).
   [[nodiscard]] const std::string& url() const { return url_; }  ///< The address asked for.
   [[nodiscard]] Kind kind() const { return kind_; }              ///< Text or image.
   /// Cancels a request still running; it ends as a network error. Safe to call at any time.

@@ -1,9 +1,9 @@
 // Quitting while cross-promotion downloads still drip from a slow server: the game exits at once.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "tools/promo/PromoServer.h"
 

@@ -1,10 +1,10 @@
 #include "tools/promo/PromoServer.h"
 
-#include <httplib.h>
-
 #include <array>
 #include <fstream>
 #include <sstream>
+
+#include <httplib.h>
 
 namespace promo {
 namespace {
@@ -180,13 +180,19 @@ void PromoServer::handle(const std::string& rawPath, const std::string& host, vo
         res.set_content(text, contentType(path));
       }
       return;
-    case Misbehaviour::Error: res.status = 500; res.set_content(kErrorPage, "text/html"); return;
-    case Misbehaviour::NotFound: res.status = 404; res.set_content("not found\n", "text/plain"); return;
-    case Misbehaviour::RedirectLoop: res.set_redirect(rawPath, 302); return;
-    case Misbehaviour::BrokenImage:
-      res.set_content(pngHeader(64, 64) + std::string(4096, '\x5a'), "image/png");
+    case Misbehaviour::Error:
+      res.status = 500;
+      res.set_content(kErrorPage, "text/html");
       return;
-    case Misbehaviour::ImageBomb: res.set_content(pngHeader(100000, 100000) + std::string(512, '\0'), "image/png"); return;
+    case Misbehaviour::NotFound:
+      res.status = 404;
+      res.set_content("not found\n", "text/plain");
+      return;
+    case Misbehaviour::RedirectLoop: res.set_redirect(rawPath, 302); return;
+    case Misbehaviour::BrokenImage: res.set_content(pngHeader(64, 64) + std::string(4096, '\x5a'), "image/png"); return;
+    case Misbehaviour::ImageBomb:
+      res.set_content(pngHeader(100000, 100000) + std::string(512, '\0'), "image/png");
+      return;
     case Misbehaviour::Cut:
       res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
         if (offset > 0) return false;  // closes the connection with the body half sent

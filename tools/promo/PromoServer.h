@@ -66,11 +66,11 @@ class PromoServer {
   /// Requests of `path` (e.g. "/Ad2.png") misbehave as `m`: the first `times` of them, or all for -1.
   void misbehaveOn(const std::string& path, Misbehaviour m, int times = -1);
   void setSlowDripInterval(std::chrono::milliseconds ms) { dripMs_.store(ms.count()); }  ///< Slow mode's pace.
-  void setSlowDripBytes(std::size_t n) { dripBytes_.store(n); }  ///< Slow mode's body length.
+  void setSlowDripBytes(std::size_t n) { dripBytes_.store(n); }                          ///< Slow mode's body length.
 
-  [[nodiscard]] std::vector<SeenRequest> requests() const;  ///< Every request so far, in order.
+  [[nodiscard]] std::vector<SeenRequest> requests() const;        ///< Every request so far, in order.
   [[nodiscard]] int requestCount(const std::string& path) const;  ///< Requests of one path.
-  void clearRequests();  ///< Forgets the requests seen.
+  void clearRequests();                                           ///< Forgets the requests seen.
 
  private:
   void handle(const std::string& path, const std::string& host, void* res);

@@ -45,8 +45,8 @@ TEST(CrossPromotionTexts, TheCountTextGivesTheGamesToLoad) {
     int total;
     std::vector<std::string> loaded;
   };
-  for (const Case& c : {Case{" 3\n", 3, {"Ad1", "Ad2", "Ad3"}}, Case{"abc", 0, {}}, Case{"0", 0, {}},
-                        Case{"2x", 0, {}}, Case{"99999999999", 0, {}}}) {
+  for (const Case& c : {Case{" 3\n", 3, {"Ad1", "Ad2", "Ad3"}}, Case{"abc", 0, {}}, Case{"0", 0, {}}, Case{"2x", 0, {}},
+                        Case{"99999999999", 0, {}}}) {
     PromoRig rig;
     rig.content("true,false", c.text, 3);
     rig.startPromoScene();
@@ -115,7 +115,8 @@ TEST(CrossPromotionDownloads, AFailingGameIsRetriedAfterAGrowingPause) {
   rig.startPromoScene();
   std::vector<double> askedAt;  // scaled time of each request of Ad2.png
   ASSERT_TRUE(rig.runUntil([&] {
-    while (int(askedAt.size()) < rig.server.requestCount("/Ad2.png")) askedAt.push_back(rig.world->engine().time().time);
+    while (int(askedAt.size()) < rig.server.requestCount("/Ad2.png"))
+      askedAt.push_back(rig.world->engine().time().time);
     return !rig.cp()->chainRunning() && rig.cp()->Data.size() == 3;
   }));
   EXPECT_EQ(names(*rig.cp()), (std::vector<std::string>{"Ad1", "Ad2", "Ad3"}));
@@ -134,9 +135,9 @@ TEST(CrossPromotionDownloads, RetriesAreBoundedAndARepeatedExchangeLoadsNothingT
   rig.content("true,false", "3", 3);
   rig.server.misbehaveOn("/Ad2.png", promo::Misbehaviour::Cut);
   rig.startPromoScene();
-  ASSERT_TRUE(rig.runUntil([&] { return rig.cp()->started() && !rig.cp()->chainRunning() &&
-                                        rig.server.requestCount("/Ad2.png") > 0; },
-                           std::chrono::seconds(20)));
+  ASSERT_TRUE(rig.runUntil(
+      [&] { return rig.cp()->started() && !rig.cp()->chainRunning() && rig.server.requestCount("/Ad2.png") > 0; },
+      std::chrono::seconds(20)));
   EXPECT_EQ(rig.server.requestCount("/Ad2.png"), CP_Manager::kMaxAttempts);
   EXPECT_EQ(rig.server.requestCount("/Ad3.png"), 0) << "a later game jumped the queue";
   EXPECT_EQ(names(*rig.cp()), (std::vector<std::string>{"Ad1"}));

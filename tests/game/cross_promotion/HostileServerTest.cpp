@@ -1,9 +1,9 @@
 // Every way a promotion server can misbehave, one row each: the game neither crashes nor waits on
 // it, memory stays within the caps, nothing half-arrived is shown, and a failing game is not
 // hammered.
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "tests/game/cross_promotion/PromoRig.h"
 
@@ -70,21 +70,23 @@ TEST_P(HostileServer, NoCrashNoWaitingBoundedMemoryNothingShown) {
   EXPECT_LT(residentKb() - before, 24 * 1024) << h.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryMisbehaviour, HostileServer,
-    ::testing::Values(Hostile{"error-page", promo::Misbehaviour::Error}, Hostile{"not-found", promo::Misbehaviour::NotFound},
-                      Hostile{"cut", promo::Misbehaviour::Cut}, Hostile{"slow-drip", promo::Misbehaviour::Slow},
-                      Hostile{"huge-chunked", promo::Misbehaviour::Huge},
-                      Hostile{"huge-declared", promo::Misbehaviour::HugeDeclared},
-                      Hostile{"broken-image", promo::Misbehaviour::BrokenImage},
-                      Hostile{"image-bomb", promo::Misbehaviour::ImageBomb},
-                      Hostile{"redirect-loop", promo::Misbehaviour::RedirectLoop},
-                      Hostile{"refused", promo::Misbehaviour::None, true}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n) if (c == '-') c = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryMisbehaviour, HostileServer,
+                         ::testing::Values(Hostile{"error-page", promo::Misbehaviour::Error},
+                                           Hostile{"not-found", promo::Misbehaviour::NotFound},
+                                           Hostile{"cut", promo::Misbehaviour::Cut},
+                                           Hostile{"slow-drip", promo::Misbehaviour::Slow},
+                                           Hostile{"huge-chunked", promo::Misbehaviour::Huge},
+                                           Hostile{"huge-declared", promo::Misbehaviour::HugeDeclared},
+                                           Hostile{"broken-image", promo::Misbehaviour::BrokenImage},
+                                           Hostile{"image-bomb", promo::Misbehaviour::ImageBomb},
+                                           Hostile{"redirect-loop", promo::Misbehaviour::RedirectLoop},
+                                           Hostile{"refused", promo::Misbehaviour::None, true}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == '-') c = '_';
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace fp::test

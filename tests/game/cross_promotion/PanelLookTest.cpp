@@ -1,9 +1,9 @@
 // The shipped panel with the sample games, drawn on two phone shapes: every picture inside the
 // panel, none under the skip button or another picture, the skip button inside the safe area.
 // The frames are saved as PNG (into $FP_PROMO_SHOTS when set) for a look by eye.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "platform/input/Screen.h"
 #include "platform/render/RenderSystem.h"
@@ -71,7 +71,8 @@ void checkPanel(const char* screen, int count, bool shots) {
         EXPECT_TRUE(inside(item, panel)) << tag << ": picture " << i + 1 << " spills out of the panel";
         EXPECT_FALSE(overlap(item, skip)) << tag << ": picture " << i + 1 << " lies under the skip button";
         for (size_t j = 0; j < i; ++j)
-          EXPECT_FALSE(overlap(item, screenRect(container->child(j)))) << tag << ": pictures " << j + 1 << ", " << i + 1;
+          EXPECT_FALSE(overlap(item, screenRect(container->child(j))))
+              << tag << ": pictures " << j + 1 << ", " << i + 1;
       }
     }
   }

@@ -1,10 +1,6 @@
 #pragma once
 // A promotion server on a loopback port with a folder the test fills, and a headless game whose
 // cross-promotion addresses point at it.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +9,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
 
 #include "game/advertising/AdsManager.h"
 #include "game/cross_promotion/CP_Manager.h"

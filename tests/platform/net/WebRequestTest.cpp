@@ -1,13 +1,13 @@
 // Web requests against a loopback promotion server: answers, network errors, every limit, and a
 // quit that never waits on a server.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "platform/net/WebClient.h"
 #include "platform/net/WebRequest.h"
