@@ -23,15 +23,16 @@ class Component : public Live {
   Component() = default;
   ~Component() override;
 
-  [[nodiscard]] SceneObject& object() const { return *object_; }
-  [[nodiscard]] Transform& transform() const;
-  [[nodiscard]] Engine& engine() const;
+  [[nodiscard]] SceneObject& object() const { return *object_; }  ///< The object it is attached to.
+  [[nodiscard]] Transform& transform() const;  ///< The object's transform.
+  [[nodiscard]] Engine& engine() const;        ///< The current engine.
 
-  [[nodiscard]] bool enabled() const { return enabled_; }
+  [[nodiscard]] bool enabled() const { return enabled_; }  ///< Its own flag, whatever the object's state.
   /// Enables or disables; onEnable/onDisable run when the object is active in the hierarchy.
+  /// Before the component is attached it only sets the flag (a component added disabled never wakes).
   void setEnabled(bool e);
-  [[nodiscard]] bool isActiveAndEnabled() const;
-  [[nodiscard]] bool started() const { return started_; }
+  [[nodiscard]] bool isActiveAndEnabled() const;  ///< Enabled, on an object active in the hierarchy.
+  [[nodiscard]] bool started() const { return started_; }  ///< True once start() has run.
 
   /// Calls fn after `delay` seconds of scaled time, at a frame boundary; dropped if this component dies.
   void invoke(float delay, std::function<void()> fn);
@@ -42,33 +43,29 @@ class Component : public Live {
   /// Ends every sequence this component started.
   void stopAllCoroutines();
 
-  /// The registered type of this component, or null for types not in the registry.
-  void setType(const ComponentType* t) { type_ = t; }
-  /// Sets the enabled flag without lifecycle calls (for the loader, before waking).
-  void setEnabledSilently(bool e) { enabled_ = e; }
+  /// The registered type of this component (set by the loader), or null for types not in the registry.
   [[nodiscard]] const ComponentType* type() const { return type_; }
 
   // Lifecycle, called by the engine.
-  virtual void awake() {}
-  virtual void onEnable() {}
-  virtual void start() {}
-  virtual void update() { hooks_ &= ~kUpdate; }
-  virtual void fixedUpdate() { hooks_ &= ~kFixedUpdate; }
-  virtual void lateUpdate() { hooks_ &= ~kLateUpdate; }
-  virtual void onDisable() {}
-  virtual void onDestroy() {}
+  virtual void awake() {}                                    ///< Once, when first woken (created active, or activated).
+  virtual void onEnable() {}                                 ///< Each time it becomes active and enabled.
+  virtual void start() {}                                    ///< Once, before its first update.
+  virtual void update() { hooks_ &= ~kUpdate; }              ///< Every frame.
+  virtual void fixedUpdate() { hooks_ &= ~kFixedUpdate; }    ///< Every physics step, before the step.
+  virtual void lateUpdate() { hooks_ &= ~kLateUpdate; }      ///< Every frame, after tweens.
+  virtual void onDisable() {}                                ///< Each time it stops being active and enabled.
+  virtual void onDestroy() {}                                ///< Once, when destroyed (after onDisable).
 
   // Contacts, delivered after the physics step. `other` is valid for the call only.
-  virtual void onTriggerEnter(Collider2D& /*other*/) {}
-  virtual void onTriggerExit(Collider2D& /*other*/) {}
-  virtual void onCollisionBegin(const Collision2D& /*c*/) {}
-  virtual void onCollisionEnd(const Collision2D& /*c*/) {}
+  virtual void onTriggerEnter(Collider2D& /*other*/) {}      ///< A trigger of either side began to overlap.
+  virtual void onTriggerExit(Collider2D& /*other*/) {}       ///< That overlap ended (or a side left the world).
+  virtual void onCollisionBegin(const Collision2D& /*c*/) {} ///< Two solid colliders began to touch.
+  virtual void onCollisionEnd(const Collision2D& /*c*/) {}   ///< They stopped touching.
 
  private:
   friend class SceneObject;
   friend class Engine;
-  friend class SceneLoader;
-  friend class Prototype;
+  friend class Prototype;  // its builder sets the registered type
 
   enum : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
   SceneObject* object_ = nullptr;

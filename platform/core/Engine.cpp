@@ -67,7 +67,16 @@ void Engine::destroy(Component* c) {
 }
 
 void Engine::destroyImmediate(SceneObject* o) {
-  if (o) destroyNow(o);
+  if (!o) return;
+  if (inFrame_) {
+    // The frame is walking components and objects: freeing one now could pull it from under the
+    // walk (or from under the very update asking). Tell the caller, and destroy it safely.
+    log::error("destroyImmediate('" + o->name() + "') during a frame: use destroy(), which acts at the frame's end");
+    assert(!"destroyImmediate during a frame");
+    destroy(o);
+    return;
+  }
+  destroyNow(o);
 }
 
 void Engine::dontDestroyOnLoad(SceneObject* o) {

@@ -29,30 +29,33 @@ class Resources;
 
 class Engine {
  public:
-  Engine();
-  ~Engine();
+  Engine();   ///< Makes this the current engine, with empty scenes and no systems.
+  ~Engine();  ///< Destroys every object (onDisable/onDestroy run), then the systems.
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   /// The engine of this process; set by the constructor, cleared by the destructor.
   [[nodiscard]] static Engine& current();
-  [[nodiscard]] static bool hasCurrent();
+  [[nodiscard]] static bool hasCurrent();  ///< False before the first engine and after the last one died.
 
   // Objects.
   /// Creates an active, empty object, a root of the active scene or a child of `parent`.
   SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
   /// Destroys at the end of the frame; the handles to it read as empty from then on.
   void destroy(SceneObject* o);
-  void destroy(Component* c);
-  /// Destroys now, with onDisable/onDestroy; never call this while the tree is being walked.
+  void destroy(Component* c);  ///< Destroys one component at the end of the frame.
+  /// Destroys now, with onDisable/onDestroy, between frames only.
+  /// @warning during a frame the tree is being walked: the call is logged as an error, asserts in
+  /// debug builds, and falls back to destroy().
   void destroyImmediate(SceneObject* o);
   /// Moves a root object (with its subtree) out of the active scene so scene loads keep it.
   void dontDestroyOnLoad(SceneObject* o);
 
   // Look-ups over the active scene and the objects that survive loads; active objects only.
-  [[nodiscard]] SceneObject* findObject(std::string_view name) const;
-  [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
-  [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  [[nodiscard]] SceneObject* findObject(std::string_view name) const;  ///< First object named `name`, depth first.
+  [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;  ///< First object tagged `tag`.
+  [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;  ///< Every object tagged `tag`.
+  /// First component of type T on an active object, roots in order, depth first.
   template <class T>
   [[nodiscard]] T* findObjectOfType() const {
     T* found = nullptr;
@@ -61,6 +64,7 @@ class Engine {
     });
     return found;
   }
+  /// Every component of type T on active objects.
   template <class T>
   [[nodiscard]] std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
@@ -70,21 +74,24 @@ class Engine {
     });
     return out;
   }
+  /// Calls fn for each root of the active scene, then of the objects that survive loads.
+  /// @warning fn must not destroy at once (destroyImmediate); destroy() is safe.
   void forEachRoot(const std::function<void(SceneObject&)>& fn) const;
 
   // Scenes.
-  [[nodiscard]] Scene& activeScene() { return *active_; }
-  [[nodiscard]] Scene& persistentScene() { return *persistent_; }
-  /// Replaces the active scene now (used by the scene manager between frames).
+  [[nodiscard]] Scene& activeScene() { return *active_; }          ///< The scene new objects go to.
+  [[nodiscard]] Scene& persistentScene() { return *persistent_; }  ///< The objects that survive loads.
+  /// Replaces the active scene now with an empty one, destroying its objects (the scene manager's
+  /// step between frames; tests use it to stand for a scene change). Prefer scenes().loadScene().
   Scene& replaceActiveScene(std::string name, int buildIndex);
-  [[nodiscard]] SceneManager& scenes() { return *sceneManager_; }
-  [[nodiscard]] Resources& resources() { return *resources_; }
+  [[nodiscard]] SceneManager& scenes() { return *sceneManager_; }  ///< Scene loads by name or build index.
+  [[nodiscard]] Resources& resources() { return *resources_; }     ///< Content by resource path.
 
   // Time.
-  [[nodiscard]] const Time& time() const { return time_; }
-  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
-  void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
-  [[nodiscard]] Random& random() { return random_; }
+  [[nodiscard]] const Time& time() const { return time_; }  ///< The clocks.
+  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }  ///< 0 stops game time; negatives read as 0.
+  void setFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }  ///< Length of one physics step.
+  [[nodiscard]] Random& random() { return random_; }  ///< The engine's seeded random numbers.
 
   /// Runs one frame that lasted `unscaledDt` real seconds.
   void runFrame(float unscaledDt);
@@ -92,17 +99,20 @@ class Engine {
   void runFrames(int n, float dt = kFixedFrameTime);
   /// Runs frames of `dt` until `seconds` of unscaled time have passed.
   void runSeconds(double seconds, float dt = kFixedFrameTime);
-  [[nodiscard]] bool inFrame() const { return inFrame_; }
+  [[nodiscard]] bool inFrame() const { return inFrame_; }  ///< True while runFrame walks the tree.
   /// The frame a wait or delay started now belongs to: between frames, the one just finished.
   [[nodiscard]] long currentFrame() const { return inFrame_ ? time_.frameCount : time_.frameCount - 1; }
 
   // Systems.
+  /// Adds a system. Its hooks run after those of the systems added before it, at each point of
+  /// the frame, so the order of calls is the frame's order: app/EngineBuilder writes it once.
   template <class T>
   T* addSystem(std::unique_ptr<T> s) {
     T* raw = s.get();
     systems_.push_back(std::move(s));
     return raw;
   }
+  /// The first system of type T, or null.
   template <class T>
   [[nodiscard]] T* system() const {
     for (auto& s : systems_)
@@ -110,24 +120,28 @@ class Engine {
     return nullptr;
   }
 
-  // Scheduling (used through Component).
+  // Scheduling: call Component::invoke and Component::startCoroutine; these count what waits.
+  [[nodiscard]] size_t pendingInvokes() const { return invokes_.size(); }  ///< Delayed calls not yet run.
+  /// Sequences still running (a stopped one is not counted, though its entry goes at the next pass).
+  [[nodiscard]] size_t runningCoroutines() const;
+
+ private:
+  // Lifecycle plumbing, reached only by objects, components, the loader and the scene manager.
+  friend class Component;
+  friend class SceneObject;
+  friend class Prototype;
+  friend class SceneManager;
   void invoke(Component* owner, float delay, std::function<void()> fn);
   void cancelInvokes(Component* owner);
   void startCoroutine(Component* owner, Task task);
   void stopCoroutines(const Component* owner);
   void stopCoroutines(const SceneObject* owner);
-  [[nodiscard]] size_t pendingInvokes() const { return invokes_.size(); }
-  /// Sequences still running (a stopped one is not counted, though its entry goes at the next pass).
-  [[nodiscard]] size_t runningCoroutines() const;
+  void wake(Component* c);               // awake (once), then onEnable if enabled and active
+  void enableComponent(Component* c);    // onEnable if not yet enabled
+  void disableComponent(Component* c);   // onDisable if enabled
+  void wakeTree(SceneObject* root);      // wake every component of an active subtree, in order
+  void notifySceneLoaded();              // tells the systems a new scene is awake
 
-  // Lifecycle plumbing (used by SceneObject, Component and the scene loader).
-  void wake(Component* c);               ///< awake (once), then onEnable if enabled and active.
-  void enableComponent(Component* c);    ///< onEnable if not yet enabled.
-  void disableComponent(Component* c);   ///< onDisable if enabled.
-  void wakeTree(SceneObject* root);      ///< wake every component of an active subtree, in order.
-  void notifySceneLoaded();              ///< Tells the systems a new scene is awake.
-
- private:
   struct Invoke {
     Handle<Component> owner;
     double due;

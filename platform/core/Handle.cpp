@@ -1,5 +1,11 @@
 #include "platform/core/Handle.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace fp::detail {
 
 SlotTable& SlotTable::get() {
@@ -16,6 +22,20 @@ uint32_t SlotTable::acquire(Live* target) {
   }
   slots_.push_back({target, 1});
   return uint32_t(slots_.size() - 1);
+}
+
+void emptyHandleDereferenced(const char* mangledType) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
+  const std::string type = status == 0 && readable ? readable : mangledType;
+  std::free(readable);
+  // A null pointer would crash a moment later anyway; this says which reference outlived its target.
+  std::fprintf(stderr,
+               "fatal: a Handle<%s> was used after its target was destroyed (or was never set); "
+               "test it with `if (handle)` or use get(), which reads as null\n",
+               type.c_str());
+  std::fflush(stderr);
+  std::abort();
 }
 
 void SlotTable::release(uint32_t index) {

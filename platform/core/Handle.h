@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace fp {
@@ -34,6 +35,8 @@ class SlotTable {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
 };
+/// Stops the game with a message naming the handle's type: it was dereferenced while empty.
+[[noreturn]] void emptyHandleDereferenced(const char* mangledType);
 }  // namespace detail
 
 /// Base of everything a handle can point to (scene objects and components).
@@ -44,7 +47,8 @@ class Live {
   Live(const Live&) = delete;
   Live& operator=(const Live&) = delete;
 
-  [[nodiscard]] uint32_t slotIndex() const { return index_; }
+  [[nodiscard]] uint32_t slotIndex() const { return index_; }  ///< Its slot in the handle table.
+  /// The slot's generation now; it moves on when this dies.
   [[nodiscard]] uint32_t slotGeneration() const { return detail::SlotTable::get().generation(index_); }
 
  private:
@@ -72,17 +76,24 @@ class Handle {
     Live* l = detail::SlotTable::get().resolve(index_, generation_);
     return l ? static_cast<T*>(l) : nullptr;
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
+  /// The target. @warning an empty handle stops the game with a message naming T: test it first.
+  T* operator->() const { return checked(); }
+  T& operator*() const { return *checked(); }  ///< The target; the same check as ->.
+  explicit operator bool() const { return get() != nullptr; }  ///< False when never set or the target died.
   /// The target as a U when it is one, else null.
   template <class U>
   [[nodiscard]] U* as() const { return dynamic_cast<U*>(get()); }
-  void reset() { index_ = 0; generation_ = 0; }
-  bool operator==(const Handle& o) const { return get() == o.get(); }
-  bool operator==(const T* p) const { return get() == p; }
+  void reset() { index_ = 0; generation_ = 0; }  ///< Empties the handle.
+  bool operator==(const Handle& o) const { return get() == o.get(); }  ///< Same target (two empties are equal).
+  bool operator==(const T* p) const { return get() == p; }             ///< Points at p (null: empty).
 
  private:
+  T* checked() const {
+    T* t = get();
+    if (!t) detail::emptyHandleDereferenced(typeid(T).name());
+    return t;
+  }
+
   uint32_t index_ = 0;
   uint32_t generation_ = 0;  // slot generations start at 1, so a default handle is empty
 };

@@ -190,7 +190,9 @@ void applyTransform(SceneObject& o, const ProtoObject& p, bool onlyOverrides) {
   if (!onlyOverrides || p.overrides.scale) t.setLocalScale(p.scale);
 }
 
-struct Builder {
+}  // namespace
+
+struct Prototype::Builder {
   Engine& engine;
   InstanceContext ic;
   std::vector<std::pair<Component*, const ProtoComponent*>> pending;
@@ -217,9 +219,9 @@ struct Builder {
     // Components listed beside a "template" add to the instance's root.
     for (auto& pc : p.components) {
       std::unique_ptr<Component> c = pc.type->create();
-      Component* raw = o->attach(std::move(c), false);
-      raw->setEnabledSilently(pc.enabled);
-      raw->setType(pc.type);
+      c->setEnabled(pc.enabled);  // not attached yet: only the flag
+      c->type_ = pc.type;
+      Component* raw = o->attachUnwoken(std::move(c));
       pending.emplace_back(raw, &pc);
     }
     if (!p.id.empty()) ic.objects[p.id] = o;
@@ -231,8 +233,6 @@ struct Builder {
       for (auto& f : pc->fields) f(*c, ic);
   }
 };
-
-}  // namespace
 
 std::shared_ptr<Prototype> Prototype::parse(const json& j, const std::string& file, Resources& resources,
                                             std::vector<std::string>& errors) {

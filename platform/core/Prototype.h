@@ -64,6 +64,7 @@ class Prototype {
   [[nodiscard]] size_t objectCount() const;
 
  private:
+  struct Builder;
   std::vector<ProtoObject> roots_;
   std::string file_;
 };

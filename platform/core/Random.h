@@ -7,8 +7,8 @@ namespace fp {
 
 class Random {
  public:
-  explicit Random(uint64_t seed = 0x5eed) : gen_(seed) {}
-  void seed(uint64_t s) { gen_.seed(s); }
+  explicit Random(uint64_t seed = 0x5eed) : gen_(seed) {}  ///< Same seed, same sequence.
+  void seed(uint64_t s) { gen_.seed(s); }                  ///< Restarts the sequence from a seed.
   /// Uniform in [min, max], both included.
   [[nodiscard]] float range(float min, float max);
   /// Uniform in [min, max): max excluded; returns min when max <= min.

@@ -136,12 +136,17 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
   if (was != activeInHierarchy()) propagateActive(was);
 }
 
-Component* SceneObject::attach(std::unique_ptr<Component> c, bool wake) {
+Component* SceneObject::attach(std::unique_ptr<Component> c) {
+  Component* raw = attachUnwoken(std::move(c));
+  if (activeInHierarchy() && raw->enabled()) engine_.wake(raw);
+  return raw;
+}
+
+Component* SceneObject::attachUnwoken(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
   componentsChanged();
-  if (wake && activeInHierarchy() && raw->enabled()) engine_.wake(raw);
   return raw;
 }
 

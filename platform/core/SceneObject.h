@@ -20,36 +20,35 @@ class SceneObject : public Live {
  public:
   ~SceneObject() override;
 
-  [[nodiscard]] const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
-  [[nodiscard]] const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
-  [[nodiscard]] bool compareTag(std::string_view t) const { return tag_ == t; }
-  [[nodiscard]] int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  [[nodiscard]] const std::string& name() const { return name_; }  ///< Its name (not unique).
+  void setName(std::string n) { name_ = std::move(n); }              ///< Renames it.
+  [[nodiscard]] const std::string& tag() const { return tag_; }     ///< Its tag, "Untagged" by default.
+  void setTag(std::string t) { tag_ = std::move(t); }                ///< Retags it.
+  [[nodiscard]] bool compareTag(std::string_view t) const { return tag_ == t; }  ///< True when tagged t.
+  [[nodiscard]] int layer() const { return layer_; }  ///< Physics and query layer, 0..31.
+  void setLayer(int l) { layer_ = l; }                ///< Moves it to another layer.
 
-  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
-  [[nodiscard]] bool activeInHierarchy() const;
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }  ///< Its own flag.
+  [[nodiscard]] bool activeInHierarchy() const;                  ///< Its flag and every parent's.
   /// Activates or deactivates; components get onEnable/onDisable, sequences of a deactivated object end.
   void setActive(bool active);
-  /// Sets the active flag without lifecycle calls (for the loader, before anything below is woken).
-  void setActiveSilently(bool active) { activeSelf_ = active; }
 
-  [[nodiscard]] Transform& transform() { return transform_; }
-  [[nodiscard]] const Transform& transform() const { return transform_; }
+  [[nodiscard]] Transform& transform() { return transform_; }              ///< Its placement.
+  [[nodiscard]] const Transform& transform() const { return transform_; }  ///< Its placement.
 
-  [[nodiscard]] SceneObject* parent() const { return parent_; }
-  [[nodiscard]] size_t childCount() const { return children_.size(); }
+  [[nodiscard]] SceneObject* parent() const { return parent_; }           ///< Null for a root.
+  [[nodiscard]] size_t childCount() const { return children_.size(); }    ///< Number of direct children.
+  /// The i-th direct child, or null past the end.
   [[nodiscard]] SceneObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-  [[nodiscard]] int siblingIndex() const;
+  [[nodiscard]] int siblingIndex() const;  ///< Its position among its parent's children (or the scene's roots).
   /// The descendant at a "/"-separated path of child names, or null.
   [[nodiscard]] SceneObject* find(std::string_view path) const;
   /// Moves under another parent (null: a root of this object's scene), keeping world placement if asked.
   void setParent(SceneObject* parent, bool keepWorldPlacement = true);
-  [[nodiscard]] bool isDescendantOf(const SceneObject* ancestor) const;
+  [[nodiscard]] bool isDescendantOf(const SceneObject* ancestor) const;  ///< True when ancestor is a parent, grandparent ... (not itself).
 
-  [[nodiscard]] Scene* scene() const { return scene_; }
-  [[nodiscard]] bool pendingDestroy() const { return pendingDestroy_; }
+  [[nodiscard]] Scene* scene() const { return scene_; }  ///< The scene that owns it.
+  [[nodiscard]] bool pendingDestroy() const { return pendingDestroy_; }  ///< Destroyed this frame; gone at its end.
 
   /// Adds a component of type T; it is woken at once if the object is active in the hierarchy.
   template <class T, class... Args>
@@ -59,11 +58,10 @@ class SceneObject : public Live {
     attach(std::move(c));
     return raw;
   }
-  /// Adds an already constructed component (used by the scene loader).
-  Component* attach(std::unique_ptr<Component> c, bool wake = true);
-  /// Forgets remembered getComponent answers; called whenever the component list changes.
-  void componentsChanged() { lookups_.clear(); }
+  /// Adds an already constructed component; woken at once as addComponent's are.
+  Component* attach(std::unique_ptr<Component> c);
 
+  /// The first component of type T on this object, or null.
   template <class T>
   [[nodiscard]] T* getComponent() const {
     // Look-ups repeat every frame (layout, drawing, contacts); remember each answer until the
@@ -77,6 +75,7 @@ class SceneObject : public Live {
     lookups_.emplace_back(key, result);
     return result;
   }
+  /// Every component of type T on this object.
   template <class T>
   [[nodiscard]] std::vector<T*> getComponents() const {
     std::vector<T*> out;
@@ -94,25 +93,36 @@ class SceneObject : public Live {
       if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
+  /// Every T on this object and its descendants, depth first; inactive ones only if asked.
   template <class T>
   [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     collect<T>(out, includeInactive);
     return out;
   }
+  /// First T on this object or an ancestor.
   template <class T>
   [[nodiscard]] T* getComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->parent_)
       if (T* t = o->getComponent<T>()) return t;
     return nullptr;
   }
+  /// Its components in the order added. @warning iterate a copy if the loop adds or destroys at once.
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Its children in order. @warning iterate a copy if the loop reparents or destroys at once.
   [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
  private:
   friend class Engine;
   friend class Scene;
+  friend class Prototype;  // its builder attaches components unwoken and sets flags silently
   SceneObject(Engine& engine, std::string name);
+
+  // The loader's side: the whole file wakes once every field is in.
+  Component* attachUnwoken(std::unique_ptr<Component> c);
+  void setActiveSilently(bool active) { activeSelf_ = active; }
+  // Forgets remembered getComponent answers; called whenever the component list changes.
+  void componentsChanged() { lookups_.clear(); }
 
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const {

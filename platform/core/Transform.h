@@ -21,22 +21,23 @@ struct Affine {
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner) : owner_(owner) {}  ///< Every object has one, made with it.
 
-  [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p);
+  [[nodiscard]] Vec3 localPosition() const { return localPosition_; }  ///< Position in the parent's units.
+  void setLocalPosition(Vec3 p);                                       ///< Moves it within its parent.
   [[nodiscard]] float localRotation() const { return localRotation_; }  ///< Degrees about z.
-  void setLocalRotation(float degrees);
-  [[nodiscard]] Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s);
+  void setLocalRotation(float degrees);                                ///< Turns it within its parent.
+  [[nodiscard]] Vec3 localScale() const { return localScale_; }        ///< Scale relative to the parent.
+  void setLocalScale(Vec3 s);                                          ///< Rescales it within its parent.
 
   [[nodiscard]] Vec3 position() const { return world().apply({0, 0, 0}); }  ///< World position.
-  void setPosition(Vec3 world);
+  void setPosition(Vec3 world);           ///< Moves it to a world position (its local one follows).
   [[nodiscard]] float rotation() const;  ///< World rotation in degrees about z.
-  void setRotation(float degrees);
+  void setRotation(float degrees);        ///< Turns it to a world rotation.
   [[nodiscard]] Vec3 lossyScale() const;  ///< World scale, ignoring skew; signs kept.
 
-  [[nodiscard]] Vec3 transformPoint(Vec3 local) const { return world().apply(local); }
+  [[nodiscard]] Vec3 transformPoint(Vec3 local) const { return world().apply(local); }  ///< Local point to world.
+  /// World point to this object's local units.
   [[nodiscard]] Vec3 inverseTransformPoint(Vec3 worldPoint) const { return world().inverse().apply(worldPoint); }
   [[nodiscard]] const Affine& world() const;  ///< Local-to-world map.
   [[nodiscard]] Affine local() const;          ///< Local-to-parent map.

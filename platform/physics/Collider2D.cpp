@@ -17,7 +17,7 @@ PhysicsSystem* physics() { return Engine::hasCurrent() ? Engine::current().syste
 Rigidbody2D* nearestBody(const SceneObject& o) {
   for (const SceneObject* cur = &o; cur; cur = cur->parent())
     for (Rigidbody2D* rb : cur->getComponents<Rigidbody2D>())
-      if (rb->body()) return rb;
+      if (rb->inWorld()) return rb;
   return nullptr;
 }
 

@@ -41,18 +41,6 @@ class Collider2D : public Component {
     f.field("isTrigger", &Collider2D::isTrigger_).field("offset", &Collider2D::offset_);
   }
 
-  // Engine plumbing (PhysicsSystem and Rigidbody2D).
-  /// Rebuilds the fixture on the right body (after a body, scale or shape change).
-  void rebuild();
-  /// Takes the fixture out of the world, ending its contacts.
-  void removeFromWorld();
-  [[nodiscard]] b2Fixture* fixture() const { return fixture_; }
-  [[nodiscard]] b2Body* body() const { return body_; }
-  /// True when the object's world scale differs from the one the fixture was built for.
-  [[nodiscard]] bool scaleChanged() const;
-  /// Forgets Box2D pointers without touching the world (the world is going away).
-  void dropWorld();
-
  protected:
   /// Fills `out` with the shape in the body's frame; `toBody` maps the object's local units there.
   virtual void buildShape(const Affine& toBody, ShapeBuffer& out) const = 0;
@@ -65,6 +53,20 @@ class Collider2D : public Component {
   void onDisable() override;
 
  private:
+  // The physics world's side of a collider: only the world and the bodies reach it.
+  friend class PhysicsSystem;
+  friend class Rigidbody2D;
+  /// Rebuilds the fixture on the right body (after a body, scale or shape change).
+  void rebuild();
+  /// Takes the fixture out of the world, ending its contacts.
+  void removeFromWorld();
+  [[nodiscard]] b2Fixture* fixture() const { return fixture_; }
+  [[nodiscard]] b2Body* body() const { return body_; }
+  /// True when the object's world scale differs from the one the fixture was built for.
+  [[nodiscard]] bool scaleChanged() const;
+  /// Forgets Box2D pointers without touching the world (the world is going away).
+  void dropWorld();
+
   void detach();  // removeFromWorld without delivering the exits
 
   bool isTrigger_ = false;

@@ -25,10 +25,13 @@ class PhysicsSystem : public System {
   PhysicsSystem();
   ~PhysicsSystem() override;
 
+  /// One step: moved transforms pushed to bodies, the world stepped, placements written back, contacts delivered.
   void fixedStep(Engine& engine, float dt) override;
 
+  /// The Box2D world, read-only in spirit: tests and benchmarks count its contacts.
+  /// @warning creating or destroying Box2D bodies here bypasses the components; use them instead.
   [[nodiscard]] b2World& world() { return *world_; }
-  [[nodiscard]] Vec2 gravity() const;
+  [[nodiscard]] Vec2 gravity() const;  ///< The world's gravity.
   void setGravity(Vec2 g);  ///< Sets the world's gravity (default (0, -9.81)).
   /// Number of steps taken so far.
   [[nodiscard]] long steps() const { return steps_; }
@@ -39,7 +42,10 @@ class PhysicsSystem : public System {
   [[nodiscard]] Collider2D* overlapPoint(Vec2 p, int mask) const;
   [[nodiscard]] RaycastHit2D rayIntersection(Vec3 origin, Vec3 direction, float distance, int mask) const;
 
-  // Plumbing for the components.
+ private:
+  // The components register themselves and ask for contacts to end as they leave the world.
+  friend class Rigidbody2D;
+  friend class Collider2D;
   void addBody(Rigidbody2D* b);
   void removeBody(Rigidbody2D* b);
   void addCollider(Collider2D* c);
@@ -51,7 +57,6 @@ class PhysicsSystem : public System {
   /// Makes a static body for a collider without a rigid body.
   b2Body* makeStaticBody(Vec2 position, float degrees);
 
- private:
   void syncBeforeStep(float dt);
   void syncStaticBody(Collider2D& c);
   void syncAfterStep();

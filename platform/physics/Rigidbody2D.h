@@ -49,6 +49,8 @@ class Rigidbody2D : public Component {
   [[nodiscard]] bool freezeRotation() const { return freezeRotation_; }
   void setFreezeRotation(bool f);  ///< True: contacts and forces never turn the body.
 
+  /// True while the body is in the physics world (enabled, on an active object, with a PhysicsSystem).
+  [[nodiscard]] bool inWorld() const { return body_ != nullptr; }
   /// The colliders moving with this body (enabled ones only).
   [[nodiscard]] std::vector<Collider2D*> attachedColliders() const;
 
@@ -62,7 +64,14 @@ class Rigidbody2D : public Component {
         .field("freezeRotation", &Rigidbody2D::freezeRotation_);
   }
 
-  // Engine plumbing (PhysicsSystem and Collider2D).
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  // The physics world's side of a body: only the world and the colliders reach it.
+  friend class PhysicsSystem;
+  friend class Collider2D;
   [[nodiscard]] b2Body* body() const { return body_; }
   /// Applies the mass after the colliders changed.
   void refreshMass();
@@ -75,11 +84,6 @@ class Rigidbody2D : public Component {
   /// Forgets Box2D pointers without touching the world (the world is going away).
   void dropWorld() { body_ = nullptr; }
 
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
- private:
   void reattachColliders();
 
   BodyType bodyType_ = BodyType::Dynamic;

@@ -53,7 +53,7 @@ class Recorder : public Component {
 /// Adds a Recorder with a label; the awake/enable it may get at once are recorded under that label.
 inline Recorder* addRecorder(SceneObject* o, const std::string& label, bool enabled = true) {
   auto c = std::make_unique<Recorder>(label);
-  c->setEnabledSilently(enabled);
+  c->setEnabled(enabled);  // before it is attached: only the flag
   return static_cast<Recorder*>(o->attach(std::move(c)));
 }
 

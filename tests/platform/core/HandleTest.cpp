@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "platform/core/Log.h"
 
 namespace fp::test {
 namespace {
@@ -108,6 +109,54 @@ TEST_F(Handles, HandleReadInOnDestroyOfAnotherObjectSeesTheTargetStillThere) {
   frame();
   EXPECT_TRUE(sawB);
   EXPECT_FALSE(hb);
+}
+
+}  // namespace
+}  // namespace fp::test
+
+namespace fp::test {
+namespace {
+
+class Walker : public Component {};
+
+// Fault: a component kept a handle to another that was destroyed, then called through it. A null
+// pointer crash said nothing; now the message names the type whose reference outlived it.
+TEST(HandleDeathTest, UsingAHandleWhoseTargetDiedNamesTheType) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        Engine engine;
+        Handle<Walker> h(engine.createObject("w")->addComponent<Walker>());
+        engine.destroy(h.get());
+        engine.runFrame(kFixedFrameTime);
+        h->enabled();
+      },
+      "Handle<fp::test::\\(anonymous namespace\\)::Walker> was used after its target was destroyed");
+}
+
+// Fault: an update destroyed its own object at once, freeing the component whose update was running.
+TEST_F(Handles, DestroyingAtOnceDuringAFrameIsRefusedLoudlyAndDoneAtItsEnd) {
+  auto* o = engine.createObject("self");
+  Handle<SceneObject> h(o);
+  Recorder* r = addRecorder(o, "r");
+  bool returned = false;
+  r->onUpdate = [&](Recorder& self) {
+#ifdef NDEBUG
+    engine.destroyImmediate(&self.object());
+    returned = self.object().pendingDestroy();  // still alive: the call was deferred
+#else
+    EXPECT_DEATH(engine.destroyImmediate(&self.object()), "destroyImmediate during a frame");
+    engine.destroy(&self.object());
+    returned = true;
+#endif
+  };
+  LogCapture log;
+  frame();
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(h) << "destroyed at the end of the frame instead";
+#ifdef NDEBUG
+  EXPECT_TRUE(log.contains("destroyImmediate('self') during a frame: use destroy()"));
+#endif
 }
 
 }  // namespace
