@@ -57,7 +57,10 @@ void place(fp::SceneObject& o, const fp::Rect& r) {
 }
 }  // namespace
 
-float AdScreen::density() { return fp::Screen::dpi() / 160.0f; }
+float AdScreen::density() {
+  // Density-independent units, but never wider than the screen: a standard banner spans at most its width.
+  return std::min(fp::Screen::dpi() / 160.0f, float(fp::Screen::width()) / 320.0f);
+}
 
 fp::Rect AdScreen::bannerRect(fp::sdk::AdSize size, AdPosition position, float stackOffsetPx) {
   const float d = density();
