@@ -120,7 +120,8 @@ std::vector<std::uint8_t> blockPixels() {
   std::vector<std::uint8_t> rgba;
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
-      const Color c = (y < 2 ? top : bottom)[x / 2];
+      const Color* row = y < 2 ? top : bottom;
+      const Color c = row[x / 2];
       rgba.insert(rgba.end(), {std::uint8_t(c.r * 255), std::uint8_t(c.g * 255), std::uint8_t(c.b * 255), 255});
     }
   return rgba;
