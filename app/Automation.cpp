@@ -1,5 +1,6 @@
 #include "app/Automation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -167,7 +168,7 @@ bool pointOf(const json& cmd, fp::Vec2& out, std::string& error) {
 
 class Runner {
  public:
-  explicit Runner(Runtime& rt) : rt_(rt), engine_(rt.engine()) {
+  Runner(Runtime& rt, const AutomationLimits& limits) : rt_(rt), engine_(rt.engine()), limits_(limits) {
     sink_ = fp::log::addSink([this](const fp::LogLine& l) { log_.push_back(l.text); });
   }
   ~Runner() { fp::log::removeSink(sink_); }
@@ -229,7 +230,8 @@ class Runner {
       out["frame"] = engine_.time().frameCount;
     } else if (c == "screenshot") {
       auto* r = engine_.system<fp::RenderSystem>();
-      const std::string file = cmd.value("file", "");
+      const std::string file = text(cmd, "file", 4096);
+      if (!limits_.files) return fail(out, "this run writes no files");
       if (!r || file.empty() || !r->saveScreenshot(file)) return fail(out, "cannot save a screenshot to '" + file + "'");
       out["file"] = file;
     } else if (c == "spin") {
@@ -258,6 +260,7 @@ class Runner {
 
  private:
   void advance(long long frames) {
+    frames = std::min(frames, limits_.maxFrames);
     for (long long i = 0; i < frames; ++i) rt_.step();
   }
   // Clicks the wheel's spin button and runs frames until the spin has ended (at most `limit` seconds).
@@ -286,6 +289,7 @@ class Runner {
   }
   Runtime& rt_;
   fp::Engine& engine_;
+  AutomationLimits limits_;
   std::vector<std::string> log_;
   int sink_ = 0;
 };
@@ -308,10 +312,14 @@ int runAutomation(Runtime& runtime, const std::string& path) {
     }
     in = &file;
   }
-  Runner runner(runtime);
+  return runAutomation(runtime, *in, std::cout);
+}
+
+int runAutomation(Runtime& runtime, std::istream& in, std::ostream& answers, const AutomationLimits& limits) {
+  Runner runner(runtime, limits);
   std::string line;
   int failures = 0, number = 0;
-  while (std::getline(*in, line)) {
+  while (std::getline(in, line)) {
     ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
     json cmd = json::parse(line, nullptr, false);
@@ -333,7 +341,7 @@ int runAutomation(Runtime& runtime, const std::string& path) {
       if (!out.value("ok", false)) out["line"] = number;  // every error says where it came from
     }
     if (!out.value("ok", false)) ++failures;
-    std::cout << out.dump() << "\n" << std::flush;
+    answers << out.dump() << "\n" << std::flush;
   }
   return failures == 0 ? 0 : 1;
 }

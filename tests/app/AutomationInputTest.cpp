@@ -10,7 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <chrono>
+#include <map>
 #include <random>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,6 +197,77 @@ TEST(AutomationInput, AnAcknowledgedSetIsSavedEvenIfTheGameIsKilledRightAfter) {
   auto store = fp::SettingsStore::open(dir / "data" / fp::kSettingsFileName);
   EXPECT_EQ(store->getInt("StarsLevel3"), 41);
   fs::remove_all(dir);
+}
+
+// Kills the game at a random moment while a script writes, trial after trial on one data folder:
+// every value whose `set` was answered ok must be in the file afterwards (or a later one).
+struct KillFigures {
+  int trials = 0, acknowledged = 0, lost = 0;
+};
+
+KillFigures killTrials(int trials, unsigned seed) {
+  fs::path dir = scratch("kill");
+  std::mt19937 rng(seed);
+  KillFigures f;
+  std::map<std::string, int> acked;  // key -> last acknowledged value, across all trials
+  int next = 1;
+  for (int t = 0; t < trials; ++t) {
+    LiveGame game(dir / "data");
+    if (game.pid <= 0) {
+      ADD_FAILURE() << "cannot start the game";
+      break;
+    }
+    if (game.ask(R"({"cmd": "time"})").value("ok", false) != true) {
+      ADD_FAILURE() << "the game did not answer";
+      game.kill();
+      break;
+    }
+    const int delayUs = std::uniform_int_distribution<int>(0, 80000)(rng);
+    std::thread killer([&game, delayUs] {
+      std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+      ::kill(game.pid, SIGKILL);
+    });
+    for (int i = 0; i < 400; ++i) {
+      const std::string key = "StarsLevel" + std::to_string(1 + next % 17);
+      const int value = next++;
+      json a = game.ask(i % 5 == 4 ? R"({"cmd": "frames", "n": 1})"
+                                   : R"({"cmd": "set", "key": ")" + key + R"(", "value": )" + std::to_string(value) + "}");
+      if (a.is_null()) break;  // killed
+      if (i % 5 != 4 && a.value("ok", false)) {
+        acked[key] = value;
+        ++f.acknowledged;
+      }
+    }
+    killer.join();
+    game.kill();
+    ++f.trials;
+    auto store = fp::SettingsStore::open(dir / "data" / fp::kSettingsFileName);
+    if (!store->isPersistent()) {
+      ADD_FAILURE() << "the file did not open after kill " << t;
+      break;
+    }
+    for (auto& [key, value] : acked)
+      if (store->getInt(key) < value) {
+        ++f.lost;
+        acked[key] = store->getInt(key);  // count each loss once
+      }
+  }
+  std::printf("kill: %d trials, %d acknowledged writes, %d lost\n", f.trials, f.acknowledged, f.lost);
+  fs::remove_all(dir);
+  return f;
+}
+
+TEST(AutomationInput, KillsAtRandomMomentsLoseNoAcknowledgedWrite) {
+  KillFigures f = killTrials(10, 11);
+  EXPECT_EQ(f.trials, 10);
+  EXPECT_GT(f.acknowledged, 10);
+  EXPECT_EQ(f.lost, 0);
+}
+
+TEST(SlowAutomationInput, AThousandKillsLoseNoAcknowledgedWrite) {
+  KillFigures f = killTrials(1000, 12);
+  EXPECT_EQ(f.trials, 1000);
+  EXPECT_EQ(f.lost, 0);
 }
 
 }  // namespace
