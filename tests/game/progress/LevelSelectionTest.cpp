@@ -135,7 +135,7 @@ TEST_F(LevelPanelTest, PlayStartsTheNewestUnlockedLevelAndNeverOnePastTheLast) {
   open(4);
   panel->PlayNewest();
   EXPECT_EQ(game::GameManager::Instance->LevelNo, 4);
-  w.settings().setInt("Unlock_Levels", 25);  // progress saved with a larger level set
+  open(25);  // progress saved with a larger level set; the first play left the menu, so it opens again
   panel->PlayNewest();
   EXPECT_EQ(game::GameManager::Instance->LevelNo, 9);
 }
