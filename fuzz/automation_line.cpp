@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static app::Runtime* runtime = [] {
     app::Options o;
     o.headless = true;
-    o.dataDir = (std::filesystem::temp_directory_path() / ("fp-fuzz-automation-" + std::to_string(getpid()))).string();
+    o.dataDir = (fuzz::scratchFolder() / ("fp-fuzz-automation-" + std::to_string(getpid()))).string();
     o.level = 1;
     auto* rt = new app::Runtime(o);
     std::string error;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(fuzz::text(data, size));
   std::ostringstream out;
   app::AutomationLimits limits;
-  limits.maxFrames = 5;
+  limits.maxFrames = 2;
   limits.files = false;
   app::runAutomation(*runtime, in, out, limits);
   return 0;

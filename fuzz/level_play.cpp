@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
-#include "game/GameSetup.h"
+#include "app/EngineBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prototype.h"
 #include "platform/core/Resources.h"
@@ -16,12 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static auto store = fp::SettingsStore::openInMemory();
   fp::SettingsStore::setCurrent(store.get());
   fp::Input::reset();
-  fp::Engine engine;
-  game::SystemsConfig cfg;
-  cfg.headless = true;
+  app::EngineConfig cfg;
   cfg.render = false;
+  cfg.settings = store.get();
+  cfg.advertising = false;
   std::string err;
-  if (!game::addEngineSystems(engine, cfg, &err)) return 0;
+  std::unique_ptr<fp::Engine> built = app::buildEngine(cfg, &err);
+  if (!built) return 0;
+  fp::Engine& engine = *built;
   std::vector<std::string> errors;
   auto proto = fp::Prototype::parseText(fuzz::text(data + 8, size - 8), "level.json", engine.resources(), errors);
   if (!proto) return 0;

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quietOnce();
   namespace fs = std::filesystem;
-  static const fs::path dir = fs::temp_directory_path() / ("fp-fuzz-settings-" + std::to_string(getpid()));
+  static const fs::path dir = fuzz::scratchFolder() / ("fp-fuzz-settings-" + std::to_string(getpid()));
   static const fp::SettingsStoreDef def = game::savedKeysStoreDef();
   fs::remove_all(dir);
   fs::create_directories(dir);

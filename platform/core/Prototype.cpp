@@ -119,7 +119,10 @@ bool parseObject(const json& j, LoadContext& ctx, ProtoObject& out) {
   bool missingTemplate = false;
   static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                 "scale", "components", "children", "template"};
-  for (auto& [key, value] : j.items()) {
+  for (auto& item : j.items()) {
+    // Named references, not a structured binding: the lambda below captures them.
+    const std::string& key = item.key();
+    const json& value = item.value();
     PointerScope p(ctx, key);
     bool known = false;
     for (const char* k : kKeys) known |= key == k;

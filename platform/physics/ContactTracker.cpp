@@ -80,11 +80,13 @@ void ContactTracker::record(b2Fixture* fa, b2Fixture* fb, bool begin, Source sou
 void ContactTracker::setOverlaps(const std::vector<Overlap>& now) {
   // Pairs the pass no longer sees end; pairs it sees for the first time begin.
   std::vector<Key> gone;
-  for (auto& [key, o] : open_)
-    if (o.sources & uint8_t(Source::Overlap)) {
+  for (auto& entry : open_) {
+    const Key& key = entry.first;  // named, not bound: the lambda below captures it
+    if (entry.second.sources & uint8_t(Source::Overlap)) {
       bool seen = std::any_of(now.begin(), now.end(), [&](const Overlap& v) { return v.key == key; });
       if (!seen) gone.push_back(key);
     }
+  }
   for (const Key& k : gone) {
     const Open& o = open_.at(k);
     records_.push_back({false, false, Source::Overlap, k, o.a, o.b, o.trigger, {}, {}});
