@@ -581,7 +581,8 @@ TEST_LEVELS = {
         "houses": [("Green", [-420, 560])],
         "roads": [{"name": "Once Road", "y": -300, "duration": 1.0, "count": 2},
                   {"name": "Loop Road", "y": 0, "loop": True, "duration": 1.0, "delay": 0.4, "count": 2},
-                  {"name": "Reverse Road", "y": 300, "reverse": True, "duration": 1.0, "count": 1, "vehicle": "Bus"}]},
+                  {"name": "Reverse Road", "y": 300, "reverse": True, "duration": 1.0, "count": 1, "vehicle": "Bus"},
+                  {"name": "Empty Road", "y": 520, "loop": True, "duration": 1.0, "delay": 0.4, "count": 0}]},
     # A looping road that runs into two rocks side by side, and one that crosses a barrier.
     "blocked": {
         "walkers": [{"kind": "Green", "at": [-420, -560], "solution": [[-420, -560], [-420, 480]]}],

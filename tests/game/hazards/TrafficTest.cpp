@@ -104,6 +104,18 @@ TEST(TrafficTest, ALoopingRoadRunsFromTheFirstFrameAndStopsForGoodWhenItsPoolIsE
   EXPECT_EQ(loop->Cars.size(), 2u) << "even with both back in the pool";
 }
 
+TEST(TrafficTest, ARoadWithoutVehiclesNeverDrivesAnything) {
+  RuleLevel w("traffic");
+  auto* empty = w.find<game::Road>("Empty Road");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->carMove);
+  w.walk("Green", RuleLevel::pacing(-500, 3));
+  w.seconds(2);
+  EXPECT_EQ(empty->launches(), 0);
+  EXPECT_TRUE(empty->Cars.empty());
+  EXPECT_TRUE(vehiclesOf(*empty).empty());
+}
+
 TEST(TrafficTest, ALoopingRoadWithEnoughVehiclesLaunchesEveryDelay) {
   RuleLevel w("blocked");  // 4 vehicles, 1.4 s end to end, 0.5 s apart
   auto* road = w.find<game::Road>("Gate Road");
