@@ -57,6 +57,21 @@ TEST(CrossPromotionTexts, TheCountTextGivesTheGamesToLoad) {
   }
 }
 
+// --promo-base and FOURPATHS_PROMO_BASE keep each address's file name under the new base.
+TEST(CrossPromotionAddresses, AnotherBaseKeepsTheFileNames) {
+  const std::string scene = "https://promo.fourpaths.example/cp/Ad1.png";
+  fp::WebClient::shutdown();  // no network thread reads the environment while it changes
+  CP_Manager::setAddressBase(std::nullopt);
+  ::unsetenv("FOURPATHS_PROMO_BASE");
+  EXPECT_EQ(CP_Manager::addressFor(scene), scene);
+  ::setenv("FOURPATHS_PROMO_BASE", "http://127.0.0.1:8765", 1);
+  EXPECT_EQ(CP_Manager::addressFor(scene), "http://127.0.0.1:8765/Ad1.png");
+  CP_Manager::setAddressBase("http://10.0.0.2/promo/");  // the option wins over the variable
+  EXPECT_EQ(CP_Manager::addressFor(scene), "http://10.0.0.2/promo/Ad1.png");
+  ::unsetenv("FOURPATHS_PROMO_BASE");
+  CP_Manager::setAddressBase(std::nullopt);
+}
+
 TEST(CrossPromotionDownloads, GamesLoadInOrderWithEveryAd1Replaced) {
   PromoRig rig;
   rig.content("true,false", "3", 3);
