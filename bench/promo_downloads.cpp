@@ -34,16 +34,22 @@ const std::string kSample = FP_SOURCE_DIR "/tools/promo/sample";
 // promo-server in a process of its own, so its buffers are not counted in this one.
 class ServerProcess {
  public:
-  ServerProcess() {
+  explicit ServerProcess(std::vector<std::string> extra = {}) {
     const std::string exe =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "promo-server").string();
+    // Everything the child needs is made before the fork: after it only exec-safe calls.
+    std::vector<std::string> args{exe, kSample, "--port", "0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
       ::close(out[0]);
-      ::execl(exe.c_str(), exe.c_str(), kSample.c_str(), "--port", "0", static_cast<char*>(nullptr));
+      ::execv(exe.c_str(), argv.data());
       ::_exit(127);
     }
     ::close(out[1]);
@@ -70,10 +76,12 @@ class ServerProcess {
 // Level 1 with drawing on, cross-promotion pointed at a server that answers nothing useful.
 void gameplayFrame(benchmark::State& state, bool downloading) {
   fp::log::setPrintLevel(fp::LogLevel::Error);
-  promo::PromoServer server(kSample);
-  server.start();
-  server.setSlowDripInterval(100ms);
-  server.setSlowDripBytes(60000);  // under the text cap, and hours of drip: in flight throughout
+  // Under the text cap, and hours of drip: the ten stay in flight throughout.
+  ServerProcess server({"--drip-ms", "100", "--drip-bytes", "60000"});
+  if (server.base().empty()) {
+    state.SkipWithError("promo-server did not start (build it first)");
+    return;
+  }
   game::CP_Manager::setAddressBase(server.base() + "_/not-found/");
   app::HeadlessGame::Options o;
   o.render = state.range(0) != 0;
@@ -92,7 +100,6 @@ void gameplayFrame(benchmark::State& state, bool downloading) {
   inFlight.clear();
   fp::WebClient::shutdown();
   game::CP_Manager::setAddressBase(std::nullopt);
-  server.stop();
 }
 
 void BM_GameplayFrameIdle(benchmark::State& state) { gameplayFrame(state, false); }

@@ -18,11 +18,13 @@ volatile std::sig_atomic_t g_stop = 0;
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "promo-server: %s\n", why);
   std::fprintf(stderr,
-               "usage: promo-server DIR [--port N] [--host ADDRESS] [--misbehave MODE]\n"
+               "usage: promo-server DIR [--port N] [--host ADDRESS] [--misbehave MODE] [--drip-ms N] [--drip-bytes N]\n"
                "  DIR             folder with CPCalling.txt, Max_CP.txt, Ad<n>.png and Ad<n>.txt\n"
                "  --port N        port to listen on (default 8765; 0 picks a free one)\n"
                "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
                "  --misbehave M   answer every request badly: %s\n"
+               "  --drip-ms N     slow mode: milliseconds between bytes (default 100)\n"
+               "  --drip-bytes N  slow mode: length of the body (default 64)\n"
                "A single request misbehaves when its path begins with /_/MODE/, e.g. /_/slow/Ad1.png.\n",
                promo::misbehaviourNames().c_str());
   return 2;
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   std::string dir, host = "127.0.0.1";
   int port = 8765;
   promo::Misbehaviour mode = promo::Misbehaviour::None;
+  long dripMs = 100, dripBytes = 64;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -46,6 +49,14 @@ int main(int argc, char** argv) {
       } catch (...) {
         return usage("--port needs a number, e.g. --port 8765");
       }
+    } else if (a == "--drip-ms" || a == "--drip-bytes") {
+      const char* v = value();
+      long n = -1;
+      try {
+        n = v ? std::stol(v) : -1;
+      } catch (...) {}
+      if (n < 1) return usage((a + " needs a whole number of 1 or more").c_str());
+      (a == "--drip-ms" ? dripMs : dripBytes) = n;
     } else if (a == "--host") {
       const char* v = value();
       if (!v) return usage("--host needs an address, e.g. --host 127.0.0.1");
@@ -66,6 +77,8 @@ int main(int argc, char** argv) {
 
   promo::PromoServer server(dir);
   server.setMisbehaviour(mode);
+  server.setSlowDripInterval(std::chrono::milliseconds(dripMs));
+  server.setSlowDripBytes(std::size_t(dripBytes));
   if (!server.start(host, port)) {
     std::fprintf(stderr, "promo-server: cannot listen on %s:%d (in use? try another --port)\n", host.c_str(), port);
     return 1;
