@@ -441,15 +441,16 @@ LEVELS += [
      "losses": [{"hazard": "barrier", "walkers": [
          [[-170, -440], [-60, -250], [-60, 250], [-260, 330], [-260, 380]],
          [[170, -440], [460, -440], [460, -250], [60, -250], [60, 250], [260, 330], [260, 380]]]}]},
-    # 17: a barrier group of two gates: both stay open while either holds a walker.
-    {"walkers": [{"kind": "Blue", "at": [-300, -440], "solution": [[-300, -440], [-300, 380]]},
-                 {"kind": "Yellow", "at": [300, -440], "solution": [[300, -440], [300, 380]]}],
-     "houses": [("Blue", [-300, 420]), ("Yellow", [300, 420])],
+    # 17: a barrier group of two gates: both stay open while either holds a walker, so the walkers
+    # pass their gates together and swap sides beyond the wall, one high and one low.
+    {"walkers": [{"kind": "Blue", "at": [-300, -440], "solution": [[-300, -440], [-300, 345], [300, 345]]},
+                 {"kind": "Yellow", "at": [300, -440], "solution": [[300, -440], [300, 150], [-300, 150], [-300, 380]]}],
+     "houses": [("Blue", [300, 420]), ("Yellow", [-300, 420])],
      "walls": [[-560, 0, 240, 70], [0, 0, 400, 70], [560, 0, 240, 70]],
      "barriers": [[{"at": [-300, 0], "size": [230, 110]}, {"at": [300, 0], "size": [230, 110]}]],
      "losses": [{"hazard": "barrier", "walkers": [
-         [[-300, -440], [-300, 380]],
-         [[300, -440], [450, -440], [450, -200], [300, -200], [300, 380]]]}]},
+         [[-300, -440], [-300, 345], [300, 345]],
+         [[300, -440], [450, -440], [450, -200], [300, -200], [300, 150], [-300, 150], [-300, 380]]]}]},
     # 18: three gates, one group: three walkers keep them open together.
     {"walkers": [{"kind": "Green", "at": [-360, -440], "solution": [[-360, -440], [-360, 380]]},
                  {"kind": "Blue", "at": [0, -440], "solution": [[0, -440], [0, 380]]},
