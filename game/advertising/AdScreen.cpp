@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/Screen.h"
+#include "platform/render/SpriteAsset.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/SdkUi.h"
 #include "platform/ui/Button.h"
@@ -22,8 +24,6 @@ using fp::sdk::AdFormat;
 using fp::sdk::AdPosition;
 using fp::sdk::Sdk;
 
-constexpr fp::Color kBannerFill{0.97f, 0.97f, 0.94f, 1};
-constexpr fp::Color kBannerEdge{0.55f, 0.58f, 0.62f, 1};
 constexpr fp::Color kBadge{0.98f, 0.76f, 0.18f, 1};
 constexpr fp::Color kInk{0.13f, 0.16f, 0.22f, 1};
 constexpr fp::Color kBackdrop{0.09f, 0.13f, 0.22f, 1};
@@ -49,6 +49,7 @@ std::string formatTitle(AdFormat f) {
 
 void place(fp::SceneObject& o, const fp::Rect& r) {
   auto* rt = o.getComponent<fp::RectTransform>();
+  if (rt->sizeDelta() == r.size() && rt->anchoredPosition() == r.min() && rt->pivot() == fp::Vec2{0, 0}) return;
   rt->setAnchorMin({0, 0});
   rt->setAnchorMax({0, 0});
   rt->setPivot({0, 0});
@@ -78,6 +79,10 @@ fp::Rect AdScreen::bannerRect(fp::sdk::AdSize size, AdPosition position, float s
 void AdScreen::awake() {
   fp::Engine& e = engine();
   bannerCanvas_ = ui::overlayCanvas(e, "Banners", 900, &object(), false);
+  std::string error;
+  bannerArt_ = fp::loadSpriteAsset(e.resources(), "Art/Ads/banner", error);
+  mediumArt_ = fp::loadSpriteAsset(e.resources(), "Art/Ads/medium_rectangle", error);
+  if (!bannerArt_ || !mediumArt_) fp::log::error("AdScreen: " + error);
   buildFullScreen();
 }
 
@@ -107,15 +112,9 @@ void AdScreen::Close() { Sdk::ads().closeFullScreen(); }
 
 AdScreen::BannerSlot& AdScreen::slot(size_t i) {
   while (slots_.size() <= i) {
-    fp::Engine& e = engine();
-    fp::Image* edge =
-        ui::panel(e, bannerCanvas_.get(), "Banner " + std::to_string(slots_.size()), ui::fill(), kBannerEdge);
-    fp::SceneObject* o = &edge->object();
-    ui::panel(e, o, "Fill", {{0, 0}, {1, 1}, {0, 0}, {-6, -6}}, kBannerFill, false);
-    ui::panel(e, o, "Badge", {{0, 1}, {0, 1}, {60, -22}, {108, 36}}, kBadge, false);
-    ui::label(e, o, "Badge Text", {{0, 1}, {0, 1}, {60, -22}, {108, 36}}, "Test Ad", 22, kInk, true);
-    fp::Text* caption = ui::label(e, o, "Caption", {{0, 0}, {1, 1}, {0, -8}, {-40, -30}}, "", 30, kInk);
-    slots_.push_back({o, caption});
+    fp::Image* art =
+        ui::panel(engine(), bannerCanvas_.get(), "Banner " + std::to_string(slots_.size()), ui::fill(), kWhite);
+    slots_.push_back({&art->object(), art});
   }
   return slots_[i];
 }
@@ -131,16 +130,13 @@ void AdScreen::layoutBanners() {
     rects_.push_back(r);
     BannerSlot& s = slot(i);
     fp::SceneObject* o = s.root.get();
-    o->setActive(true);
+    if (!o->activeSelf()) o->setActive(true);
     place(*o, r);
-    if (fp::Text* t = s.caption.get()) {
-      t->fontSize = int(std::round((b.size().height > 100 ? 18.0f : 12.0f) * density()));
-      t->text = b.size().height > 100 ? "Four Paths test ad\n300 x 250 medium rectangle\nsimulated ad network"
-                                      : "Four Paths test banner 320 x 50";
-    }
+    if (fp::Image* art = s.art.get(); art && art->sprite != (b.size().height > 100 ? mediumArt_ : bannerArt_))
+      art->sprite = b.size().height > 100 ? mediumArt_ : bannerArt_;
   }
   for (size_t i = banners.size(); i < slots_.size(); ++i)
-    if (fp::SceneObject* o = slots_[i].root.get()) o->setActive(false);
+    if (fp::SceneObject* o = slots_[i].root.get(); o && o->activeSelf()) o->setActive(false);
 }
 
 void AdScreen::layoutFullScreen() {

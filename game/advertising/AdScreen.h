@@ -4,6 +4,7 @@
 // outwards from the edge), and the full-screen ad over everything, clearly a test advertisement,
 // with its close control and countdown. While a full-screen ad is up it takes every touch, so
 // the game underneath gets none.
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -13,6 +14,8 @@
 namespace fp {
 class Text;
 class Button;
+class Image;
+class Sprite;
 }  // namespace fp
 
 namespace game {
@@ -32,7 +35,7 @@ class AdScreen : public fp::Component {
  private:
   struct BannerSlot {
     fp::Handle<fp::SceneObject> root;
-    fp::Handle<fp::Text> caption;
+    fp::Handle<fp::Image> art;
   };
   void awake() override;
   void lateUpdate() override;
@@ -42,6 +45,7 @@ class AdScreen : public fp::Component {
   void layoutFullScreen();
 
   fp::Handle<fp::SceneObject> bannerCanvas_;
+  std::shared_ptr<fp::Sprite> bannerArt_, mediumArt_;  // one drawing each: a banner is a single cached raster
   std::vector<BannerSlot> slots_;
   std::vector<fp::Rect> rects_;
   fp::Handle<fp::SceneObject> fullScreen_;
