@@ -30,18 +30,8 @@ constexpr int kMinCopy = 32;
 
 Uint32 alphaOf(Uint32 p) { return p >> 24; }
 
-// SDL's ARGB8888 blend on this platform, bit for bit: each colour channel s*a/256 + d*(255-a)/256
-// (alpha: a*255/256 + da*(255-a)/256), both terms floored; opaque source is copied, clear is skipped.
-Uint32 blendPixel(Uint32 s, Uint32 d) {
-  const Uint32 a = alphaOf(s);
-  if (a == 0) return d;
-  if (a == 255) return s;
-  const Uint32 inv = 255 - a;
-  Uint32 out = ((a * 255 >> 8) + (alphaOf(d) * inv >> 8)) << 24;
-  for (int shift = 0; shift < 24; shift += 8)
-    out |= ((((s >> shift) & 255) * a >> 8) + (((d >> shift) & 255) * inv >> 8)) << shift;
-  return out;
-}
+// SDL's ARGB8888 blend on this platform, bit for bit (see blendArgb).
+Uint32 blendPixel(Uint32 s, Uint32 d) { return render_detail::blendArgb(s, d); }
 
 #if defined(__SSE2__)
 // Two pixels widened to 16-bit lanes (B, G, R, A each).
@@ -393,6 +383,50 @@ void CpuRaster::blendInto(SDL_Surface* target, const SDL_Rect& src, int x, int y
 #endif
   (void)kernel;
   blendRowsBaseline(blit, width());
+}
+
+namespace {
+Uint32 coverPixel(std::uint8_t c, Uint32 rgb, int alpha) {
+  return rgb | static_cast<Uint32>((alpha * c + 127) / 255) << 24;
+}
+
+#if FP_RASTER_AVX2
+FP_AVX2 void blendCoverageAvx2(Uint32* out, std::uint8_t* cover, int n, Uint32 rgb, int alpha) {
+  const __m256i colour = _mm256_set1_epi32(static_cast<int>(rgb)), weight = _mm256_set1_epi32(alpha);
+  const __m256i half = _mm256_set1_epi32(127), div = _mm256_set1_epi32(0x8081);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, cover + x, 8);
+    if (!bytes) continue;
+    std::memset(cover + x, 0, 8);
+    const __m256i c = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+    // (alpha * c + 127) / 255, exactly, for values below 2^16.
+    const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(c, weight), half), div), 23);
+    const __m256i src = _mm256_or_si256(colour, _mm256_slli_epi32(a, 24));
+    store8(out + x, blend8(src, load8(out + x)));
+  }
+  for (; x < n; ++x) {
+    if (!cover[x]) continue;
+    out[x] = blendPixel(coverPixel(cover[x], rgb, alpha), out[x]);
+    cover[x] = 0;
+  }
+}
+#endif
+}  // namespace
+
+void render_detail::blendCoverage(std::uint32_t* out, std::uint8_t* cover, int n, std::uint32_t rgb, int alpha) {
+#if FP_RASTER_AVX2
+  if (CpuRaster::hasAvx2()) {
+    blendCoverageAvx2(out, cover, n, rgb, alpha);
+    return;
+  }
+#endif
+  for (int x = 0; x < n; ++x) {
+    if (!cover[x]) continue;
+    out[x] = blendPixel(coverPixel(cover[x], rgb, alpha), out[x]);
+    cover[x] = 0;
+  }
 }
 
 void CpuRaster::fillRect(SDL_Surface* target, const SDL_Rect& rect, std::uint32_t argb, Kernel kernel) {

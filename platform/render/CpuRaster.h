@@ -24,6 +24,22 @@ struct RasterRun {
   int begin, end;
   bool opaque;  // every pixel opaque; otherwise blended pixel by pixel
 };
+/// src blended over dst (both ARGB, straight alpha) with the arithmetic every CPU draw uses: each
+/// colour channel s*a/256 + d*(255-a)/256 (alpha a*255/256 + da*(255-a)/256), both terms floored;
+/// opaque source is copied, clear is skipped.
+[[nodiscard]] inline std::uint32_t blendArgb(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const std::uint32_t inv = 255 - a;
+  std::uint32_t out = ((a * 255 >> 8) + ((d >> 24) * inv >> 8)) << 24;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= ((((s >> shift) & 255) * a >> 8) + (((d >> shift) & 255) * inv >> 8)) << shift;
+  return out;
+}
+/// Blends one colour (rgb, alpha 0..255) over n pixels of out, each weighted by its cover byte
+/// (alpha * cover / 255, rounded), and sets the cover bytes back to 0.
+void blendCoverage(std::uint32_t* out, std::uint8_t* cover, int n, std::uint32_t rgb, int alpha);
 }  // namespace render_detail
 
 /// CPU pixels of a cached image, blended 1:1 into the frame without SDL's per-pixel blitter.

@@ -299,15 +299,8 @@ void Renderer::drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color c
 void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
                             Color endColor, int capVertices) {
   flushClear();
-  const Mesh mesh =
-      buildPolylineMesh(pointsPx, {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)});
-  if (mesh.indices.empty()) return;
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(mesh.vertices.size());
-  for (const MeshVertex& v : mesh.vertices)
-    vertices.push_back({{v.position.x, height_ - v.position.y}, render_detail::toSdlColor(v.color), {0, 0}});
-  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), mesh.indices.data(),
-                     static_cast<int>(mesh.indices.size()));
+  SDL_RenderFlush(renderer_);  // earlier queued draws land first
+  lines_.draw(canvas_.get(), pointsPx, {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)});
 }
 
 SDL_Texture* Renderer::textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,

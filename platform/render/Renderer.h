@@ -15,6 +15,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Affine2D.h"
 #include "platform/render/FillSpec.h"
+#include "platform/render/PolylineRaster.h"
 #include "platform/render/SurfacePtr.h"
 #include "platform/render/TextAlign.h"
 #include "platform/render/TextureCache.h"
@@ -117,6 +118,7 @@ class Renderer {
   SDL_Renderer* renderer_;
   std::unique_ptr<WindowPresenter> presenter_;
   TextureCache cache_;
+  PolylineRaster lines_;
   mutable bool clearPending_ = false;
   std::uint32_t clearColor_ = 0;
   std::uint64_t frame_ = 0;

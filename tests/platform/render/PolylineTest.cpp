@@ -1,6 +1,10 @@
 #include "platform/render/PolylineMesh.h"
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
+
+#include "platform/render/CpuRaster.h"
 
 #include "RenderTestSupport.h"
 
@@ -30,7 +34,7 @@ const PolylineCase kLines[] = {
      {{55, 112, kWhite}, {145, 112, kBlack}, {145, 101, kWhite}, {100, 108, kWhite}, {100, 111, kBlack}}},
     {"end cap radius follows the end width", {{50, 100}, {150, 100}}, 30, 6, 12,
      {{37, 100, kWhite}, {154, 100, kBlack}, {151, 100, kWhite}}},
-    {"right angle joins with a mitre", {{50, 50}, {150, 50}, {150, 150}}, 20, 20, 0,
+    {"right angle join is round about its corner", {{50, 50}, {150, 50}, {150, 150}}, 20, 20, 0,
      {{100, 50, kWhite}, {150, 100, kWhite}, {157, 43, kWhite}, {100, 62, kBlack}, {138, 100, kBlack}}},
     // The turn at (150, 100) is near a hairpin: a mitre would stick out far past the point.
     {"sharp turn gets a round join", {{50, 100}, {150, 100}, {60, 120}}, 16, 16, 0,
@@ -74,6 +78,67 @@ TEST(Polyline, ManyShortOpaqueSegmentsLeaveNoHairlineAtTheirJoints) {
   frame->drawPolyline(points, 24, 24, kWhite, kWhite, 0);
   for (int x = 12; x < 380; ++x)
     for (int y : {42, 50, 58}) ASSERT_TRUE(lit(*frame, x, y)) << "a gap at " << x << "," << y;
+}
+
+TEST(Polyline, EdgesAreAntiAliasedOverOnePixel) {
+  auto frame = blackFrame(200, 200);
+  // Width 9 about y = 100: the edges lie on the centres of rows 95 and 104, which are half covered.
+  frame->drawPolyline(std::vector<Vec2>{{20, 100}, {180, 100}}, 9, 9, kWhite, kWhite, 0);
+  const Color half{0.5f, 0.5f, 0.5f, 1};
+  EXPECT_TRUE(near(frame->readPixel(100, 95), half, 0.03f));
+  EXPECT_TRUE(near(frame->readPixel(100, 104), half, 0.03f));
+  EXPECT_TRUE(near(frame->readPixel(100, 96), kWhite));
+  EXPECT_TRUE(near(frame->readPixel(100, 103), kWhite));
+  EXPECT_TRUE(near(frame->readPixel(100, 94), kBlack));
+  EXPECT_TRUE(near(frame->readPixel(100, 105), kBlack));
+  // A slanted edge steps through grey, not from black to white.
+  frame->beginFrame(kBlack);
+  frame->drawPolyline(std::vector<Vec2>{{20, 20}, {180, 150}}, 12, 12, kWhite, kWhite, 0);
+  int greys = 0;
+  for (int y = 60; y < 140; ++y) {
+    const float v = frame->readPixel(100, y).r;
+    greys += v > 0.1f && v < 0.9f;
+  }
+  EXPECT_GE(greys, 2);
+}
+
+TEST(Polyline, NearlyStraightDensePathCoversLikeItsChords) {
+  // Points every 0.7 px on a gentle arc: merged into few segments, still within a hair of the curve.
+  std::vector<Vec2> points;
+  for (int i = 0; i <= 400; ++i) {
+    const float a = 0.2f + i * 0.0025f;
+    points.push_back({100 + 150 * std::cos(a), 20 + 150 * std::sin(a)});
+  }
+  auto dense = blackFrame(300, 200);
+  dense->drawPolyline(points, 10, 10, kWhite, kWhite, 8);
+  for (int i = 0; i <= 400; i += 25) {
+    const Vec2 p = points[size_t(i)];
+    ASSERT_TRUE(near(dense->readPixel(int(p.x), int(p.y)), kWhite, 0.05f)) << i;
+  }
+  // 5.4 px off the curve (past the half width and the edge ramp) nothing is drawn.
+  for (int i = 50; i <= 350; i += 50) {
+    const float a = 0.2f + i * 0.0025f;
+    EXPECT_TRUE(near(dense->readPixel(int(std::lround(100 + 156 * std::cos(a))), int(std::lround(20 + 156 * std::sin(a)))),
+                     kBlack, 0.1f))
+        << i;
+  }
+}
+
+// The vector blend of a covered line equals the per-pixel blend for every cover and alpha.
+TEST(Polyline, CoverageBlendMatchesThePixelBlend) {
+  for (const int alpha : {255, 200, 128, 1}) {
+    std::vector<std::uint8_t> cover(256 + 5), expectCover(cover.size(), 0);
+    std::vector<std::uint32_t> out(cover.size()), expected(cover.size());
+    for (size_t i = 0; i < cover.size(); ++i) {
+      cover[i] = std::uint8_t(i % 256);
+      out[i] = expected[i] = 0xff000000u | std::uint32_t(i * 0x030507);
+      const std::uint32_t a = std::uint32_t((alpha * cover[i] + 127) / 255);
+      expected[i] = render_detail::blendArgb(0x00c08040u | a << 24, expected[i]);
+    }
+    render_detail::blendCoverage(out.data(), cover.data(), int(cover.size()), 0x00c08040u, alpha);
+    EXPECT_EQ(out, expected) << "alpha " << alpha;
+    EXPECT_EQ(cover, expectCover);
+  }
 }
 
 TEST(PolylineMesh, DegenerateInputGivesNothing) {
