@@ -115,13 +115,26 @@ TEST(Polyline, NearlyStraightDensePathCoversLikeItsChords) {
     const Vec2 p = points[size_t(i)];
     ASSERT_TRUE(near(dense->readPixel(int(p.x), int(p.y)), kWhite, 0.05f)) << i;
   }
-  // 5.4 px off the curve (past the half width and the edge ramp) nothing is drawn.
+  // A pixel whose centre lies over 5.5 px off the curve, either side (past the half width and
+  // the edge ramp), is not drawn: the merged chords stay on the curve.
   for (int i = 50; i <= 350; i += 50) {
     const float a = 0.2f + i * 0.0025f;
-    EXPECT_TRUE(near(dense->readPixel(int(std::lround(100 + 156 * std::cos(a))), int(std::lround(20 + 156 * std::sin(a)))),
-                     kBlack, 0.1f))
-        << i;
+    for (const float r : {143.5f, 156.5f}) {
+      const int x = int(std::floor(100 + r * std::cos(a))), y = int(std::floor(20 + r * std::sin(a)));
+      EXPECT_TRUE(near(dense->readPixel(x, y), kBlack, 0.02f)) << i << " at radius " << r;
+    }
   }
+}
+
+TEST(Polyline, TranslucentLineDoublingBackOnItselfLooksLikeOneSegment) {
+  // Where segments overlap each pixel keeps its strongest cover: edges don't add up.
+  const Color glass{1, 1, 1, 0.6f};
+  auto hairpin = blackFrame(200, 200), single = blackFrame(200, 200);
+  hairpin->drawPolyline(std::vector<Vec2>{{30, 100.3f}, {170, 100.3f}, {30, 100.31f}}, 11, 11, glass, glass, 8);
+  single->drawPolyline(std::vector<Vec2>{{30, 100.3f}, {170, 100.3f}}, 11, 11, glass, glass, 8);
+  for (int y = 90; y <= 110; ++y)
+    for (int x = 20; x <= 180; x += 7)
+      ASSERT_TRUE(near(hairpin->readPixel(x, y), single->readPixel(x, y), 0.02f)) << x << "," << y;
 }
 
 // The vector blend of a covered line equals the per-pixel blend for every cover and alpha.
