@@ -1,7 +1,7 @@
 #include "game/app_shell/BackKey.h"
 
 #include "game/app_shell/GotoScene.h"
-#include "game/app_shell/SoundManager.h"
+#include "game/app_shell/SoundEffects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -17,7 +17,7 @@ void BackKey::Back() {
     if (fp::SceneObject* b = h.get(); b && b->activeInHierarchy()) return;
   for (auto& h : Panels) {
     if (fp::SceneObject* p = h.get(); p && p->activeSelf()) {
-      if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(0, false);
+      playEffect(Effect::ButtonClick);
       p->setActive(false);
       return;
     }
@@ -25,7 +25,7 @@ void BackKey::Back() {
   if (SceneName.empty()) return;
   // A second press while the loading screen is already asked for changes nothing.
   if (engine().scenes().hasPendingLoad()) return;
-  if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(0, false);
+  playEffect(Effect::ButtonClick);
   if (GotoScene::Instance)
     GotoScene::Instance->SceneName(SceneName);
   else

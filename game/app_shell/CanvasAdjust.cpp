@@ -1,5 +1,6 @@
 #include "game/app_shell/CanvasAdjust.h"
 
+#include "game/level_play/ScreenVariant.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Screen.h"
 
@@ -7,7 +8,7 @@ namespace game {
 
 float CanvasAdjust::matchFor(int w, int h) const {
   if (!IOs) return h <= 800 ? Min : Max;
-  if (h > 2000 && w > 1500) return Max;
+  if (isTallAndWideScreen(w, h)) return Max;
   if (Other) return h > 800 ? Min : Other_val;
   return Min;
 }

@@ -1,7 +1,7 @@
 #include "game/app_shell/GotoScene.h"
 
 #include "game/advertising/AdsManager.h"
-#include "game/app_shell/SoundManager.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/level_play/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -35,7 +35,7 @@ void GotoScene::toLoadingScreen(const std::string& next) {
 void GotoScene::SceneName(const std::string& Name) { toLoadingScreen(Name); }
 
 void GotoScene::LoadSceneWithAd(const std::string& Scenename) {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(0, true);
+  playEffect(Effect::ButtonClick, true);
   if (GameManager::Instance) GameManager::Instance->isLoadAd = true;
   toLoadingScreen(Scenename);
 }

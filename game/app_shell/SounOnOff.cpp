@@ -1,6 +1,6 @@
 #include "game/app_shell/SounOnOff.h"
 
-#include "game/app_shell/SoundManager.h"
+#include "game/app_shell/SoundEffects.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -10,7 +10,7 @@ namespace game {
 namespace {
 
 void playClick() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(0, false);
+  playEffect(Effect::ButtonClick);
 }
 
 void show(fp::Image* image, const std::shared_ptr<fp::Sprite>& look) {

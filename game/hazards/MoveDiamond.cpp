@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/app_shell/SoundManager.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/hazards/DiamondCollect.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider2D.h"
@@ -29,7 +29,7 @@ void MoveDiamond::onTriggerEnter(fp::Collider2D& other) {
   own->setEnabled(false);
   engine().destroy(own);
 
-  if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(3, false);
+  playEffect(Effect::Coin);
 
   DiamondCollect* d = diamond.get();
   if (!d || !d->Amount) return;

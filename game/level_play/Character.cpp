@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/level_play/Effects.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/level_play/Level.h"
 #include "game/level_play/Names.h"
+#include "game/level_play/ScreenVariant.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
@@ -24,7 +25,7 @@ void Character::start() {
   const std::string& n = object().name();
   if (isRouteWalkerName(n)) {
     x = y = 0.9f;
-  } else if (fp::Screen::height() > 2300) {
+  } else if (isTallScreen()) {
     x = y = 0.75f;
   }
 }
@@ -92,6 +93,7 @@ void Character::Move_Player() {
     moveTween_ = fp::Tweens::moveBody(*rb, target, duration)
                      .setEase(fp::Ease::Linear)
                      .setSnapping(false)
+                     .setOwner(*this)
                      .onPlay([this, at, target] {
                        if (at >= 1) SetDirection(points[size_t(at - 1)].x, target.x);
                      })
@@ -105,6 +107,7 @@ void Character::Move_Player() {
   moveTween_ = fp::Tweens::moveBody(*rb, lastPoint, 0.1f)
                    .setEase(fp::Ease::Linear)
                    .setSnapping(false)
+                   .setOwner(*this)
                    .onComplete([this] {
                      count = 0;
                      if (!is_Player) {
@@ -134,6 +137,7 @@ void Character::onTriggerEnter(fp::Collider2D& other) {
         fp::Tweens::move(*Player, doorPos, CaluculateTime(lastPoint, doorPos.xy()))
             .setEase(fp::Ease::Linear)
             .setSnapping(false)
+            .setOwner(*this)
             .onPlay([this, from, doorPos] { SetDirection(from, doorPos.x); });
       }
       isReach = true;
@@ -162,7 +166,7 @@ void Character::fail_Collide(bool isPlayer) {
     isLevel_Fail = true;
     isReach = false;
     MakeDecision();
-    playEffect(4, false);
+    playEffect(Effect::WalkerFails);
   }
   canCollide = true;
   moveTween_.kill();
@@ -178,7 +182,7 @@ void Character::MakeDecision() {
     if (check && !sp.empty()) check->sprite = sp[0];
     invoke(0.3f, [this] { stopAnim(); });
   } else {
-    playEffect(4, false);
+    playEffect(Effect::WalkerFails);
     if (check && sp.size() > 1) check->sprite = sp[1];
   }
   take_decision = true;

@@ -5,8 +5,9 @@
 #include "game/advertising/AdsManager.h"
 #include "game/cross_promotion/CP_Manager.h"
 #include "game/hazards/DiamondCollect.h"
-#include "game/level_play/Effects.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/level_play/GameManager.h"
+#include "game/level_play/ScreenVariant.h"
 #include "game/level_play/Level.h"
 #include "game/progress/CoinManager.h"
 #include "platform/core/Engine.h"
@@ -97,7 +98,7 @@ void GamePlayManager::LevelDecision(bool val) {
   if (Level* level = currentLevel.get())
     if (auto* d = level->Diamond_Collect.get()) d->restart("Out");
   if (auto* bar = Germs_Bar.get()) bar->restart("In");
-  playEffect(6, false);
+  playEffect(Effect::LevelComplete);
   setActive(LevelComplete, true);
   if (AdsManager::Instance) {
     AdsManager::Instance->Hide_BannerAd1();
@@ -125,7 +126,7 @@ void GamePlayManager::Calculate_Rewarded_Germs() {
 void GamePlayManager::Give_Germs(bool val) {
   const bool wasSet = nextScene;
   nextScene = true;
-  playEffect(0, false);
+  playEffect(Effect::ButtonClick);
   if (wasSet) {
     LoadScene();
     return;
@@ -199,7 +200,7 @@ void GamePlayManager::LoadScene() {
 
 void GamePlayManager::Retry() {
   const bool wasSet = nextScene;
-  playEffect(0, false);
+  playEffect(Effect::ButtonClick);
   nextScene = true;
   GameManager* gm = GameManager::Instance;
   if (gm) gm->LevelNo = retry_Level;
@@ -223,8 +224,7 @@ void GamePlayManager::Give_Hint(bool val) {
   Level* level = currentLevel.get();
   fp::SceneObject* line = nullptr;
   if (level) {
-    const bool tallAndWide = fp::Screen::height() > 2000 && fp::Screen::width() > 1500;
-    line = tallAndWide ? level->IOS_Hint.get() : level->Hint.get();
+    line = isTallAndWideScreen() ? level->IOS_Hint.get() : level->Hint.get();
   }
   const bool show = check_Hint(val);
   if (line) line->setActive(show);
@@ -245,7 +245,7 @@ bool GamePlayManager::check_Hint(bool val) {
     }
   } else {
     fp::log::debug("Hint Section");
-    playEffect(0, false);
+    playEffect(Effect::ButtonClick);
     if (n > 0) {
       n = n - 1;
       prefs().setInt("Hint", n);

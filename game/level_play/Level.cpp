@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/hazards/Road.h"
-#include "game/level_play/Effects.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/level_play/Character.h"
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Log.h"
@@ -39,7 +39,7 @@ void Level::Check_Level() {
     return;
   }
   bool won = Level_Decision();
-  if (won) playEffect(5, false);
+  if (won) playEffect(Effect::LevelWon);
   if (GamePlayManager* m = _manager.get()) m->LevelDecision(won);
 }
 

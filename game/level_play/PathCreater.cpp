@@ -7,11 +7,11 @@
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
 #include "game/level_play/Names.h"
+#include "game/level_play/ScreenVariant.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prototype.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -24,7 +24,6 @@
 namespace game {
 
 namespace {
-bool tallAndWide() { return fp::Screen::height() > 2000 && fp::Screen::width() > 1500; }
 std::string pointText(fp::Vec2 q) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", double(q.x), double(q.y));
@@ -54,7 +53,7 @@ void PathCreater::start() {
     walker->transform().setLocalScale({0.9f, 0.9f, 0});
     if (level && Character) level->Non_Players.push_back(Character);
   } else {
-    const float s = fp::Screen::height() > 2300 ? 0.75f : 0.65f;
+    const float s = isTallScreen() ? 0.75f : 0.65f;
     walker->transform().setLocalScale({s, s, 0});
     if (level && Character) level->Players.push_back(Character);
   }
@@ -74,7 +73,7 @@ void PathCreater::Ready() {
   if (!c) return;
   fp::SceneObject* holder = parent.get();
   const std::vector<fp::Handle<fp::SceneObject>>* route = &points;
-  if (!tallAndWide() || !IOSparent) {
+  if (!isTallAndWideScreen() || !IOSparent) {
     if (holder) holder->setActive(true);
   } else {
     if (holder) holder->setActive(false);
@@ -106,7 +105,7 @@ float PathCreater::DistanceToLastPoint(fp::Vec2 point) const {
   return fp::Vec2::distance(c->points.back(), point);
 }
 
-void PathCreater::onPointerDown(const fp::PointerEventData&) {
+void PathCreater::onPointerDown(const fp::PointerEventData& e) {
   if (walkerBusy() || !can_Draw) return;
   game::Level* level = Level.get();
   if (level) {
@@ -123,7 +122,7 @@ void PathCreater::onPointerDown(const fp::PointerEventData&) {
   stopHolding = false;
   if (level && level->_manager) level->_manager->HintUse = true;
   listPoint.clear();
-  CreateLine(fp::Input::pointerPosition());
+  CreateLine(e.position);
   fp::log::debug(stopHolding ? "True" : "False");
 }
 
@@ -153,13 +152,14 @@ fp::SceneObject* PathCreater::makeMarker(const char* name, fp::Vec2 at, fp::Scen
   return o;
 }
 
-void PathCreater::onDrag(const fp::PointerEventData&) {
+void PathCreater::onDrag(const fp::PointerEventData& e) {
   if (stopHolding || !allowDrawing) return;
   if (walkerBusy() || !can_Draw) return;
   fp::log::debug("Enter");
   fp::Camera* cam = fp::Camera::main();
   if (!cam) return;
-  const fp::Vec2 p = cam->screenToWorldPoint(fp::Vec3(fp::Input::pointerPosition())).xy();
+  // The event's own position: on a frame with a move and a release the pointer is already at the release.
+  const fp::Vec2 p = cam->screenToWorldPoint(fp::Vec3(e.position)).xy();
 
   for (const fp::Vec2& q : listPoint)
     if (q == p) return;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/app_shell/SoundManager.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/progress/CounterText.h"
 #include "game/progress/Targets.h"
 #include "game/LongLived.h"
@@ -97,7 +97,7 @@ void CoinManager::Coin(fp::SceneObject* Target, bool isText, bool is_save, Proce
 }
 
 void CoinManager::PlaySound() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(3, false);
+  playEffect(Effect::Coin);
 }
 
 void CoinManager::UpdateAlltext(int _amount, int TargetId) {

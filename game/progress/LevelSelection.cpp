@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/app_shell/GotoScene.h"
-#include "game/app_shell/SoundManager.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/level_play/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 void click() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(0, false);
+  playEffect(Effect::ButtonClick);
 }
 }  // namespace
 

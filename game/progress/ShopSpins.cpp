@@ -1,7 +1,7 @@
 #include "game/progress/ShopSpins.h"
 
 #include "game/advertising/AdsManager.h"
-#include "game/level_play/Effects.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/UnlockItem.h"
 #include "platform/core/SceneObject.h"
@@ -50,7 +50,7 @@ void ShopSpins::RewardCoin() {
   // Where the coins burst from is read when the reward arrives; the screen may be gone by then,
   // and the reward is paid all the same.
   AdsManager::Instance->Show_Ad_Reward([button = spinRewardButton] {
-    playEffect(0, false);
+    playEffect(Effect::ButtonClick);
     fp::Vec2 at{0, 0};
     if (fp::Button* b = button.get()) at = b->transform().position().xy();
     if (CoinManager* coins = CoinManager::instance)

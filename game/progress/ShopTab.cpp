@@ -1,6 +1,6 @@
 #include "game/progress/ShopTab.h"
 
-#include "game/level_play/Effects.h"
+#include "game/app_shell/SoundEffects.h"
 #include "platform/ui/Button.h"
 
 namespace game {
@@ -18,7 +18,7 @@ void ShopTab::Open() {
   for (auto& o : Show)
     if (fp::SceneObject* s = o.get(); s && !s->activeSelf()) already = false;
   if (already) return;
-  playEffect(0, false);
+  playEffect(Effect::ButtonClick);
   for (auto& o : Hide)
     if (fp::SceneObject* s = o.get()) s->setActive(false);
   for (auto& o : Show)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/level_play/Effects.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/UnlockItem.h"
 #include "platform/core/Engine.h"
@@ -57,7 +57,7 @@ void Spin::SpinButtonCheck() {
 void Spin::Spin_Click() {
   if (fp::SettingsStore::current().getInt("CoinCounter") < Spin_price || alreadyRun) return;
   alreadyRun = true;
-  playEffect(0, false);
+  playEffect(Effect::ButtonClick);
   Start_Spin();
 }
 
@@ -96,7 +96,7 @@ fp::Task Spin::SpinCoin(int win, bool isLast) {
       if (!left || left->size() < 2) break;
       int j = v;
       while (j == v) {
-        playEffect(1, false);  // a draw equal to the last highlight ticks and draws again
+        playEffect(Effect::SpinTick);  // a draw equal to the last highlight ticks and draws again
         j = engine().random().range(0, int(left->size()));
       }
       v = j;
@@ -112,7 +112,7 @@ fp::Task Spin::SpinCoin(int win, bool isLast) {
     prize->PurchaseIt();
     showLock(prize, false);
   }
-  playEffect(2, false);
+  playEffect(Effect::SpinPrize);
   setInteractable(spinButton, true);
   setInteractable(spinRewardButton, true);
   if (ShopSpins* m = Manager.get()) m->Re_arrange_Items();

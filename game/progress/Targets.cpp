@@ -1,6 +1,6 @@
 #include "game/progress/Targets.h"
 
-#include "game/app_shell/SoundManager.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/app_shell/StoreLinks.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/CounterText.h"
@@ -33,7 +33,7 @@ void Targets::onDestroy() {
 }
 
 void Targets::PlayBtnSound() {
-  if (SoundManager::Instance) SoundManager::Instance->PlaySingleSound(0, true);
+  playEffect(Effect::ButtonClick, true);
 }
 
 void Targets::PrivacyPolicy() { PlayBtnSound(); }

@@ -1,6 +1,6 @@
 #include "game/progress/UnlockItem.h"
 
-#include "game/level_play/Effects.h"
+#include "game/app_shell/SoundEffects.h"
 #include "game/progress/ShopSpins.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -31,7 +31,7 @@ void UnlockItem::CheckItem_Lock() {
   }
   store().setInt(id, itemId - 1);
   Change_Image(true, false);
-  playEffect(0, false);
+  playEffect(Effect::ButtonClick);
 }
 
 void UnlockItem::PurchaseIt() {

@@ -28,6 +28,11 @@ Sequence& Sequence::onPlay(std::function<void()> fn) {
   return *this;
 }
 
+Sequence& Sequence::setOwner(const Component& owner) {
+  if (Tween* s = ref_.get()) s->setOwner(owner);
+  return *this;
+}
+
 Sequence& Sequence::onComplete(std::function<void()> fn) {
   if (Tween* s = ref_.get()) s->onComplete(std::move(fn));
   return *this;

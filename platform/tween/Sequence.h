@@ -28,6 +28,8 @@ class Sequence {
   Sequence& onPlay(std::function<void()> fn);
   /// Runs in the frame the last member completes.
   Sequence& onComplete(std::function<void()> fn);
+  /// Drops the sequence's callbacks once `owner` is destroyed (see Tween::setOwner).
+  Sequence& setOwner(const Component& owner);
   /// Drives the members on real time.
   Sequence& setUpdateUnscaled(bool unscaled);
   /// Stops the sequence and its remaining members; with `complete` each completes in order first.

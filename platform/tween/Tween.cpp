@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
@@ -34,6 +35,11 @@ Tween& Tween::setLoops(int count, LoopType type) {
 }
 Tween& Tween::onPlay(std::function<void()> fn) { onPlay_ = std::move(fn); return *this; }
 Tween& Tween::onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+Tween& Tween::setOwner(const Component& owner) {
+  owner_ = Handle<Live>(static_cast<const Live*>(&owner));
+  hasOwner_ = true;
+  return *this;
+}
 Tween& Tween::setUpdateUnscaled(bool unscaled) { unscaled_ = unscaled; return *this; }
 Tween& Tween::setSnapping(bool snap) { snapping_ = snap; return *this; }
 
@@ -42,11 +48,12 @@ void Tween::reset() {
   state_ = State::Free;
   ease_ = kDefaultEase;
   loopType_ = LoopType::Restart;
-  unscaled_ = snapping_ = hasTarget_ = false;
+  unscaled_ = snapping_ = hasTarget_ = hasOwner_ = false;
   loops_ = 1;
   duration_ = delay_ = 0;
   time_ = 0;
   target_.reset();
+  owner_.reset();
   start_ = end_ = {};
   getFloat_ = nullptr;
   setFloat_ = nullptr;
@@ -112,12 +119,12 @@ float Tween::finalPhase() const {
 void Tween::play() {
   state_ = State::Playing;
   readStart();
-  if (onPlay_) onPlay_();
+  runPlay();
 }
 
 void Tween::finish(bool runComplete) {
   state_ = State::Done;
-  if (runComplete && onComplete_) onComplete_();
+  if (runComplete) this->runComplete();
 }
 
 bool Tween::step(double dt, double& leftover) {
@@ -175,14 +182,14 @@ void Tween::kill(bool complete) {
     state_ = State::Done;  // first, so members' callbacks cannot re-enter this sequence
     for (size_t i = current_; i < members_.size(); ++i)
       if (Tween* m = members_[i].get()) m->kill(complete);
-    if (complete && onComplete_) onComplete_();
+    if (complete) runComplete();
     return;
   }
   if (complete) {
     if (state_ == State::Waiting) readStart();
     state_ = State::Done;
     apply(evaluate(ease_, finalPhase()));
-    if (onComplete_) onComplete_();
+    runComplete();
     return;
   }
   state_ = State::Done;

@@ -21,6 +21,7 @@
 
 namespace fp {
 
+class Component;
 class SceneObject;
 class Tween;
 class TweenSystem;
@@ -69,6 +70,9 @@ class Tween {
   Tween& onPlay(std::function<void()> fn);
   /// Runs once, in the frame the tween reaches its end (or when killed with complete = true).
   Tween& onComplete(std::function<void()> fn);
+  /// The component whose callbacks these are: once it is destroyed they are dropped, as its
+  /// delayed calls are (the tween still drives its target). Set it whenever a callback captures `this`.
+  Tween& setOwner(const Component& owner);
   /// Runs on real time (unscaled) so it keeps going while the time scale is 0.
   Tween& setUpdateUnscaled(bool unscaled);
   /// Rounds every value it sets to whole units.
@@ -111,6 +115,9 @@ class Tween {
   void apply(float progress);
   void finish(bool runComplete);
   [[nodiscard]] bool targetLost() const { return hasTarget_ && !target_.get(); }
+  [[nodiscard]] bool ownerLost() const { return hasOwner_ && !owner_.get(); }
+  void runPlay() { if (onPlay_ && !ownerLost()) onPlay_(); }
+  void runComplete() { if (onComplete_ && !ownerLost()) onComplete_(); }
   [[nodiscard]] float finalPhase() const;
 
   Kind kind_ = Kind::Float;
@@ -120,6 +127,7 @@ class Tween {
   bool unscaled_ = false;
   bool snapping_ = false;
   bool hasTarget_ = false;
+  bool hasOwner_ = false;
   int loops_ = 1;
   float duration_ = 0;
   float delay_ = 0;
@@ -127,6 +135,7 @@ class Tween {
   long createdFrame_ = 0;
   uint32_t serial_ = 1;
   Handle<Live> target_;
+  Handle<Live> owner_;
   Vec3 start_{}, end_{};
   std::function<float()> getFloat_;
   std::function<void(float)> setFloat_;

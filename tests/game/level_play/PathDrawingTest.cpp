@@ -9,6 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
 #include "support/GameWorld.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
@@ -142,6 +143,29 @@ TEST(PathDrawingTest, DrawingHidesTheHintAndEndsHintRequests) {
   w.manager()->Give_Hint(false);
   EXPECT_EQ(w.settings().getInt("Hint"), 2);
   EXPECT_FALSE(w.level()->Hint->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Fault: the drawer read the pointer back from the input module, so on a frame with a move and a
+// release it took the release position for the move's.
+TEST(PathDrawingTest, AMoveAndAReleaseInOneFrameDrawTheMovesPoint) {
+  fp::test::RuleLevel w("walkers");
+  game::PathCreater* d = w.drawer("Green");
+  ASSERT_NE(d, nullptr);
+  fp::Input::injectPointerDown(w.toScreen({-350, -560}));
+  w.frames(1);
+  fp::Input::injectPointerMove(w.toScreen({-350, -480}));
+  w.frames(1);
+  fp::Input::injectPointerMove(w.toScreen({-350, -400}));
+  fp::Input::injectPointerUp(w.toScreen({-150, -300}));
+  w.frames(1);
+  ASSERT_FALSE(d->listPoint.empty());
+  const Vec2 expected = w.world({-350, -400});
+  EXPECT_NEAR(d->listPoint.back().x, expected.x, 0.05f);
+  EXPECT_NEAR(d->listPoint.back().y, expected.y, 0.05f);
 }
 
 }  // namespace

@@ -234,6 +234,34 @@ TEST_F(TweenTest, TargetDestroyedMidFlightStopsQuietly) {
   EXPECT_EQ(engine.system<fp::TweenSystem>()->activeCount(), 0u);
 }
 
+// Fault: a walker's tween (on its body, or on another object) called back into the walker after
+// the walker component was destroyed. With an owner the callbacks go with it; the motion goes on.
+TEST_F(TweenTest, CallbacksOfADestroyedOwnerAreDroppedWhileTheTargetKeepsMoving) {
+  auto* walker = engine.createObject("walker")->addComponent<Holder>();
+  auto* walkerOfSequence = engine.createObject("walker 2")->addComponent<Holder>();
+  std::vector<std::string> calls;
+  moveLocalY(*obj, 10, 0.5f).setDelay(0.1f).setOwner(*walker).onPlay([&] { calls.push_back("play"); }).onComplete([&] {
+    calls.push_back("complete");
+  });
+  fp::Tweens::sequence()
+      .append(fp::Tweens::scale(*obj, {2, 2, 1}, 0.5f))
+      .setOwner(*walkerOfSequence)
+      .onComplete([&] { calls.push_back("sequence"); });
+  engine.runFrame(1 / 60.0f);
+  engine.destroy(walker);
+  engine.destroy(walkerOfSequence);
+  engine.runFrames(60);
+  EXPECT_TRUE(calls.empty()) << calls.front();
+  EXPECT_FLOAT_EQ(y(), 10.0f) << "the target still moved to its end";
+  EXPECT_FLOAT_EQ(obj->transform().localScale().x, 2.0f);
+
+  // An owner that lives sees its callbacks as before.
+  auto* alive = engine.createObject("alive")->addComponent<Holder>();
+  moveLocalY(*obj, 0, 0.2f).setOwner(*alive).onComplete([&] { calls.push_back("complete"); });
+  engine.runFrames(20);
+  EXPECT_EQ(calls, (std::vector<std::string>{"complete"}));
+}
+
 TEST_F(TweenTest, SequenceRunsMembersInOrderEachStartingWhenThePreviousEnds) {
   std::vector<std::string> events;
   auto log = [&](std::string e) { return [&events, e] { events.push_back(e); }; };
