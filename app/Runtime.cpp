@@ -51,6 +51,16 @@ bool Runtime::loadFirstScene(std::string* error) {
     if (error) *error = "fourpaths: the build list scenes/build.json cannot be read";
     return false;
   }
+  if (options_.level) {
+    const int shipped = game::shippedLevelCount(engine_->resources());
+    if (*options_.level > shipped) {
+      if (error)
+        *error = "fourpaths: --level expects a level from 1 to " + std::to_string(shipped) +
+                 " (the shipped levels), not " + std::to_string(*options_.level);
+      refusedOption_ = true;
+      return false;
+    }
+  }
   game::StartRequest req;
   req.scene = options_.scene;
   req.level = options_.level;

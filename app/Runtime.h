@@ -27,6 +27,8 @@ class Runtime {
 
   [[nodiscard]] fp::Engine& engine() { return *engine_; }
   [[nodiscard]] const Options& options() const { return options_; }
+  /// start() failed on an option the content cannot serve (a level beyond the shipped ones): a usage error.
+  [[nodiscard]] bool refusedOption() const { return refusedOption_; }
   [[nodiscard]] static constexpr float headlessFrameTime() { return fp::kFixedFrameTime; }
 
  private:
@@ -37,6 +39,7 @@ class Runtime {
   std::unique_ptr<fp::SettingsStore> store_;
   std::unique_ptr<fp::Engine> engine_;
   bool windowed_ = false;
+  bool refusedOption_ = false;
 };
 
 }  // namespace app

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!runtime.start(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+    return runtime.refusedOption() ? 2 : 1;
   }
   if (parsed.options.script) return app::runAutomation(runtime, *parsed.options.script);
   return runtime.run();

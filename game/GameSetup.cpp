@@ -1,10 +1,14 @@
 #include "game/GameSetup.h"
 
+#include <filesystem>
+#include <string>
+
 #include "game/GameComponents.h"
 #include "game/app_shell/SaveNotice.h"
 #include "game/level_play/SavedKeys.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -42,6 +46,15 @@ bool startGame(fp::Engine& engine, const StartRequest& request, std::string* err
   applyStartLevel(engine, request.level);
   SaveNotice::showOnceIfUnsaved(engine);
   return true;
+}
+
+int shippedLevelCount(const fp::Resources& resources) {
+  int n = 0;
+  std::error_code ec;
+  while (n < 100000 &&
+         std::filesystem::exists(resources.resolve("Prefebs/Levels/" + std::to_string(n + 1), ".json"), ec))
+    ++n;
+  return n;
 }
 
 bool quitRequested(fp::Engine& engine) {

@@ -6,7 +6,8 @@
 
 namespace fp {
 class Engine;
-}
+class Resources;
+}  // namespace fp
 
 namespace game {
 
@@ -19,6 +20,8 @@ struct StartRequest {
 void registerAllComponents();
 /// Loads the first scene (or the requested one, or the requested level); false with *error on failure.
 bool startGame(fp::Engine& engine, const StartRequest& request, std::string* error);
+/// The number of shipped levels: templates "Prefebs/Levels/1", "2", ... without a gap.
+[[nodiscard]] int shippedLevelCount(const fp::Resources& resources);
 /// True once the player closed the window.
 [[nodiscard]] bool quitRequested(fp::Engine& engine);
 

@@ -700,12 +700,15 @@ def make_gameplay_scene(levels):
              {"name": "Panel", "components": [rect(0, 0, 900, -340) | {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1]},
                                               image("Art/UI/panel")], "children": [
                  {"name": "Title", "components": [rect(0, -80, 800, 100, (0.5, 1)), text("Level Complete!", 72, color="#3a3a3a")]},
+                 # Winning the last level: a word before play goes on at level 1 (over the collected line's top).
+                 {"id": "allDone", "name": "All Done", "active": False, "components": [
+                     rect(0, -128, 800, 44, (0.5, 1)), text("All levels done!", 40, color="#2f9e44")]},
                  {"name": "Collected", "components": [rect(0, -180, 400, 100, (0.5, 1))], "children": [
                      {"name": "Coin", "components": [rect(-110, 0, 90, 90), image("Art/Pickups/coin")]},
                      {"id": "collected", "name": "Collected Germs", "components": [rect(60, 0, 220, 100), text("+0", 76, "MiddleLeft", color="#3a3a3a")]}]},
                  {"name": "Bonus", "components": [rect(-110, -265, 460, 56, (0.5, 1)), text("Watch for a bonus:", 40, "MiddleRight", color="#666666", bold=False)]},
                  {"id": "reward", "name": "Reward Germs", "components": [rect(260, -265, 240, 56, (0.5, 1)), text("5 - 20", 50, "MiddleLeft", color="#e08a1e")]},
-                 button(-265, 110, 330, 130, "Art/UI/button_orange", "Bonus", "Give_Germs(true)", anchor=(0.5, 0)),
+                 button(-265, 110, 330, 130, "Art/UI/button_orange", "Bonus", "Give_Germs(true)", oid="bonusButton", anchor=(0.5, 0)),
                  button(85, 110, 330, 130, "Art/UI/button", "Claim", "Give_Germs(false)", size=50, anchor=(0.5, 0)),
                  button(345, 110, 150, 130, "Art/UI/button_blue", "Retry", "Retry()", size=40, anchor=(0.5, 0))]}]}]}
     objects = [
@@ -734,7 +737,7 @@ def make_gameplay_scene(levels):
             "Reward_Germs": {"ref": "reward"}, "Level_Text": {"ref": "levelText"}, "_camera": {"ref": "camera"},
             "LevelParent": {"ref": "levelParent"}, "LevelComplete": {"ref": "levelComplete"},
             "Hint": {"ref": "hintButton"}, "Hint_Ad": {"ref": "hintAd"}, "Hint_Count": {"ref": "hintCount"},
-            "Counter": {"ref": "hintCounter"}}]},
+            "Counter": {"ref": "hintCounter"}, "Bonus_Button": {"ref": "bonusButton"}, "All_Done": {"ref": "allDone"}}]},
     ]
     write("scenes/GamePlay.json", {"objects": objects})
     # The level count lives in the game state; every scene that needs the state carries this template.

@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
@@ -46,9 +47,18 @@ void GamePlayManager::start() {
     fp::log::error("GamePlay needs a GameManager in the scene");
     return;
   }
-  levelIndex = retry_Level = gm->LevelNo;
   MaxLevels = gm->Max_Levels;
+  // A saved or handed-over number outside the shipped levels would open an empty park with no way
+  // out: before the first level it wraps to level 1, past the last it plays the newest one.
+  if (MaxLevels > 0 && (gm->LevelNo < 0 || gm->LevelNo >= MaxLevels)) {
+    const int fixed = gm->LevelNo < 0 ? 0 : MaxLevels - 1;
+    fp::log::warning("Level " + std::to_string(gm->LevelNo + 1) + " is not a shipped level (1 to " +
+                     std::to_string(MaxLevels) + "): playing level " + std::to_string(fixed + 1));
+    gm->LevelNo = fixed;
+  }
+  levelIndex = retry_Level = gm->LevelNo;
   setText(Level_Text, "Level " + std::to_string(gm->LevelNo + 1));
+  setActive(All_Done, false);
   Generate_Level();
   Give_Hint(true);
 
@@ -63,6 +73,23 @@ void GamePlayManager::start() {
   }
   prefs().setInt("Ads", prefs().getInt("Ads") + 1);
 }
+
+void GamePlayManager::update() { showAdAvailability(); }
+
+bool GamePlayManager::rewardAdReady() { return AdsManager::Instance && AdsManager::Instance->IsRewardAdReady(); }
+
+void GamePlayManager::showAdAvailability() {
+  const bool ready = rewardAdReady();
+  if (fp::Button* b = Bonus_Button.get(); b && b->interactable() != ready) b->setInteractable(ready);
+  fp::SceneObject* hint = Hint.get();
+  if (fp::Button* b = hint ? hint->getComponent<fp::Button>() : nullptr) {
+    const bool adFace = Hint_Ad && Hint_Ad->activeSelf();
+    const bool on = !adFace || ready;
+    if (b->interactable() != on) b->setInteractable(on);
+  }
+}
+
+int GamePlayManager::nextLevelIndex() const { return retry_Level + 1 < MaxLevels ? retry_Level + 1 : 0; }
 
 void GamePlayManager::Generate_Level() {
   auto proto = engine().resources().loadTemplate("Prefebs/Levels/" + std::to_string(levelIndex + 1));
@@ -99,7 +126,9 @@ void GamePlayManager::LevelDecision(bool val) {
     if (auto* d = level->Diamond_Collect.get()) d->restart("Out");
   if (auto* bar = Germs_Bar.get()) bar->restart("In");
   playEffect(Effect::LevelComplete);
+  setActive(All_Done, MaxLevels > 0 && retry_Level == MaxLevels - 1);
   setActive(LevelComplete, true);
+  showAdAvailability();
   if (AdsManager::Instance) {
     AdsManager::Instance->Hide_BannerAd1();
     AdsManager::Instance->Show_BannerAd_Medium(BannerPosition::Center);
@@ -112,6 +141,9 @@ void GamePlayManager::Calculate_Rewarded_Germs() {
     if (auto* d = level->object().getComponentInChildren<DiamondCollect>()) c = d->val();
   Germs = c;
   setText(Collected_Germs, plusCount(c));
+  // "+0" reads as a failure: the collected line shows only when something was collected.
+  if (fp::Text* t = Collected_Germs.get())
+    if (fp::SceneObject* line = t->object().parent()) line->setActive(c > 0);
   const int b = (c / 5) * 5 + 5;
   if (b > 20) {
     min_germs = 20;
@@ -125,9 +157,17 @@ void GamePlayManager::Calculate_Rewarded_Germs() {
 
 void GamePlayManager::Give_Germs(bool val) {
   const bool wasSet = nextScene;
+  if (val && !wasSet && !rewardAdReady()) return;  // the bonus is unavailable: the press is not taken
   nextScene = true;
   playEffect(Effect::ButtonClick);
   if (wasSet) {
+    // A second press goes on at once, but to the next level and with the won gems paid: replaying
+    // the won level or dropping its gems would lose the win.
+    if (level_Comp) {
+      payGerms();
+      if (GameManager* gm = GameManager::Instance) gm->LevelNo = nextLevelIndex();
+      isLevelEnd = true;
+    }
     LoadScene();
     return;
   }
@@ -136,44 +176,52 @@ void GamePlayManager::Give_Germs(bool val) {
     Germs_Animate(true);
     return;
   }
-  if (AdsManager::Instance)
-    AdsManager::Instance->Show_Ad_Reward([h = fp::Handle<GamePlayManager>(this)] {
-      if (GamePlayManager* m = h.get()) m->startCoroutine(m->wait());
-    });
+  AdsManager::Instance->Show_Ad_Reward([h = fp::Handle<GamePlayManager>(this)] {
+    if (GamePlayManager* m = h.get()) m->startCoroutine(m->wait());
+  });
 }
 
 fp::Task GamePlayManager::wait() {
   fp::log::debug("Random Reward");
   const int g = engine().random().range(min_germs, max_germs);
+  pending_Bonus = g;
+  if (fp::Text* t = Collected_Germs.get())
+    if (fp::SceneObject* line = t->object().parent()) line->setActive(true);
   for (int i = Germs; i < g; ++i) {
     co_await fp::waitSeconds(0.0000001);
     setText(Collected_Germs, plusCount(i));
   }
   isLevelEnd = true;
   Germs += g;
+  pending_Bonus = 0;
   Germs_Animate(true);
 }
 
 void GamePlayManager::Germs_Animate(bool val) {
-  float delay = 0;
-  if (Germs > 0) {
-    if (CoinManager::instance) {
-      fp::Vec2 from{};
-      if (fp::Text* t = Collected_Germs.get())
-        if (fp::SceneObject* p = t->object().parent()) from = p->transform().position().xy();
-      CoinManager::instance->CoinAnimation(Germs, from, ProcessType::Add, AnimWay::Coins, true, true, 0,
-                                           AnimType::CoinAnim, Animation_Set::Original);
-    }
-    delay = 1.2f;
-  }
+  const float delay = Germs > 0 ? 1.2f : 0.0f;
+  payGerms();
   if (val)
     invoke(delay, [this] { Next_Level(); });
   else
     invoke(delay, [this] { LoadScene(); });
 }
 
+void GamePlayManager::payGerms() {
+  if (germs_Paid) return;
+  germs_Paid = true;
+  const int amount = Germs + pending_Bonus;
+  if (amount <= 0 || !CoinManager::instance) return;
+  fp::Vec2 from{};
+  if (fp::Text* t = Collected_Germs.get())
+    if (fp::SceneObject* p = t->object().parent()) from = p->transform().position().xy();
+  CoinManager::instance->CoinAnimation(amount, from, ProcessType::Add, AnimWay::Coins, true, true, 0,
+                                       AnimType::CoinAnim, Animation_Set::Original);
+}
+
 void GamePlayManager::Next_Level() {
-  if (GameManager* gm = GameManager::Instance) gm->LevelNo = gm->LevelNo + 1;
+  // The index after the one played (level 1 after the last): the same as LevelNo + 1, also when a
+  // second press has moved LevelNo on already.
+  if (GameManager* gm = GameManager::Instance) gm->LevelNo = nextLevelIndex();
   LoadScene();
 }
 
@@ -205,6 +253,7 @@ void GamePlayManager::Retry() {
   GameManager* gm = GameManager::Instance;
   if (gm) gm->LevelNo = retry_Level;
   if (wasSet) {
+    if (level_Comp) payGerms();  // replaying a won level never drops its gems
     LoadScene();
     return;
   }
@@ -222,10 +271,11 @@ void GamePlayManager::Retry() {
 void GamePlayManager::Give_Hint(bool val) {
   if (HintUse) return;
   Level* level = currentLevel.get();
-  fp::SceneObject* line = nullptr;
-  if (level) {
-    line = isTallAndWideScreen() ? level->IOS_Hint.get() : level->Hint.get();
+  if (!level) {  // no level was placed: nothing to show, so nothing is spent
+    SetHint(prefs().getInt("Hint"));
+    return;
   }
+  fp::SceneObject* line = isTallAndWideScreen() ? level->IOS_Hint.get() : level->Hint.get();
   const bool show = check_Hint(val);
   if (line) line->setActive(show);
 }
@@ -252,7 +302,7 @@ bool GamePlayManager::check_Hint(bool val) {
       prefs().setInt("Already_Hint", 1);
       result = true;
       HintUse = true;
-    } else if (AdsManager::Instance) {
+    } else if (rewardAdReady()) {
       AdsManager::Instance->Show_Ad_Reward([h = fp::Handle<GamePlayManager>(this)] {
         fp::log::debug("Rewarded Hint");
         const int stock = fp::SettingsStore::current().getInt("Hint") + 1;

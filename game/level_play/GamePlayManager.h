@@ -9,6 +9,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -28,6 +29,10 @@ class GamePlayManager : public fp::Component {
   fp::Handle<fp::SceneObject> Hint_Ad;
   fp::Handle<fp::SceneObject> Hint_Count;
   fp::Handle<fp::Text> Counter;
+  /// The level-complete panel's bonus button: unavailable while no rewarded advertisement is ready.
+  fp::Handle<fp::Button> Bonus_Button;
+  /// Shown on the level-complete panel when the last shipped level has been won.
+  fp::Handle<fp::SceneObject> All_Done;
 
   fp::Handle<Level> currentLevel;
   int levelIndex = 0;
@@ -50,7 +55,9 @@ class GamePlayManager : public fp::Component {
         .field("Hint", &GamePlayManager::Hint)
         .field("Hint_Ad", &GamePlayManager::Hint_Ad)
         .field("Hint_Count", &GamePlayManager::Hint_Count)
-        .field("Counter", &GamePlayManager::Counter);
+        .field("Counter", &GamePlayManager::Counter)
+        .field("Bonus_Button", &GamePlayManager::Bonus_Button)
+        .field("All_Done", &GamePlayManager::All_Done);
   }
 
   /// The level's outcome: true = won.
@@ -65,9 +72,13 @@ class GamePlayManager : public fp::Component {
   [[nodiscard]] bool levelComplete() const { return level_Comp; }
   [[nodiscard]] bool levelEnd() const { return isLevelEnd; }
   [[nodiscard]] bool nextSceneAsked() const { return nextScene; }
+  [[nodiscard]] bool germsPaid() const { return germs_Paid; }
+  /// A rewarded advertisement can be shown now.
+  [[nodiscard]] static bool rewardAdReady();
 
  private:
   void start() override;
+  void update() override;
   void Generate_Level();
   void Calculate_Rewarded_Germs();
   void Germs_Animate(bool val);
@@ -76,10 +87,18 @@ class GamePlayManager : public fp::Component {
   void LoadScene();
   bool check_Hint(bool val);
   void SetHint(int _hint);
+  /// Credits the gems due (with their flight) unless they have been credited already.
+  void payGerms();
+  /// The level after the one just won: level 1 after the last.
+  [[nodiscard]] int nextLevelIndex() const;
+  /// Makes the bonus button and the hint's advertisement face say whether an advertisement is ready.
+  void showAdAvailability();
 
   bool nextScene = false;
   bool level_Comp = false;
   bool isLevelEnd = false;
+  bool germs_Paid = false;
+  int pending_Bonus = 0;  // drawn by the bonus count-up, not yet added to Germs
 };
 
 }  // namespace game

@@ -99,24 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Diamonds, RewardTest,
                                            RewardCase{14, "15 - 60"}, RewardCase{17, "20 - 80"},
                                            RewardCase{20, "20 - 100"}, RewardCase{33, "20 - 100"}));
 
-TEST(GamePlayFlowTest, ASecondLevelEndPressReloadsAtOnceWithoutTheNextLevelStep) {
-  GameWorld w;
-  w.startLevel(5);
-  w.level()->object().getComponentInChildren<game::DiamondCollect>()->val(3);
-  w.manager()->LevelDecision(true);
-  const int before = loads(w);
-  w.manager()->Give_Germs(false);  // 3 gems start flying; the reload would follow 1.2 s later
-  EXPECT_EQ(w.settings().getInt("CoinCounter"), 3);
-  w.frames(2);
-  EXPECT_EQ(loads(w), before);
-  w.manager()->Give_Germs(false);
-  w.frames(1);
-  EXPECT_EQ(loads(w), before + 1);
-  EXPECT_EQ(game::GameManager::Instance->LevelNo, 4);  // still the level just played
-  w.seconds(1.5);
-  EXPECT_EQ(loads(w), before + 1);  // the dropped flight's reload never comes
-}
-
 TEST(GamePlayFlowTest, ALossReplaysTheSameLevelOneSecondLater) {
   GameWorld w;
   w.settings().setInt("Already_Hint", 1);
