@@ -240,6 +240,7 @@ void CP_Manager::Enable_Skip() {
 }
 
 void CP_Manager::Skip_CP() {
+  cancelInvokes();  // a skip within the first second must not leave the button to show up later
   call_Action();
   if (fp::SceneObject* skip = Skip_it.get()) skip->setActive(false);
   if (fp::SceneObject* panel = CP_Panel.get()) panel->setActive(false);

@@ -217,6 +217,10 @@ TEST_F(CrossPromotionPanel, LeavesTheBannersAloneWhenTheSwitchSaysSo) {
   rig.cp()->Skip_CP();
   EXPECT_EQ(ran, 1);
   EXPECT_TRUE(ads.calls.empty());
+  // Skipped within its first second, the next showing still starts without the skip button.
+  rig.world->seconds(1.5);
+  rig.cp()->Show_CP_withAction([&] { ++ran; });
+  EXPECT_FALSE(skip()->activeSelf());
 }
 
 TEST_F(CrossPromotionPanel, OfflineThePanelStaysHiddenAndTheActionRunsAtOnce) {

@@ -66,8 +66,13 @@ TEST_P(HostileServer, NoCrashNoWaitingBoundedMemoryNothingShown) {
   rig.cp()->Show_CP_withAction([&] { ++ran; });
   EXPECT_EQ(ran, 1) << h.name << ": an incomplete panel must not hold up the game";
   EXPECT_FALSE(rig.cp()->CP_Panel->activeSelf()) << h.name;
-  // The caps hold: far below the 50 MB a huge body would take.
+  // The caps hold: far below the 50 MB a huge body would take. (AddressSanitizer keeps freed
+  // memory in quarantine, so resident size says nothing there.)
+#ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(residentKb() - before, 24 * 1024) << h.name;
+#else
+  (void)before;
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMisbehaviour, HostileServer,
