@@ -91,15 +91,27 @@ void AdScreen::buildFullScreen() {
   fp::SceneObject* root = ui::overlayCanvas(e, "Full Screen Ad", 1000, &object());
   fullScreen_ = root;
   ui::panel(e, root, "Backdrop", ui::fill(), kBackdrop);  // takes every touch while the ad is up
-  ui::panel(e, root, "Badge", {{0, 1}, {0, 1}, {150, -90}, {220, 76}}, kBadge, false);
-  ui::label(e, root, "Badge Text", {{0, 1}, {0, 1}, {150, -90}, {220, 76}}, "TEST AD", 40, kInk, true);
+  // The controls keep inside the safe area: no close button under a notch.
+  const fp::Rect safe = fp::Screen::safeArea();
+  const fp::Vec2 screen{float(fp::Screen::width()), float(fp::Screen::height())};
+  fp::SceneObject* area = ui::rect(e, root, "Safe Area", ui::fill());
+  auto* art = area->getComponent<fp::RectTransform>();
+  art->setAnchorMin({safe.x / screen.x, safe.y / screen.y});
+  art->setAnchorMax({safe.xMax() / screen.x, safe.yMax() / screen.y});
+  ui::panel(e, area, "Badge", {{0, 1}, {0, 1}, {150, -90}, {220, 76}}, kBadge, false);
+  ui::label(e, area, "Badge Text", {{0, 1}, {0, 1}, {150, -90}, {220, 76}}, "TEST AD", 40, kInk, true);
   fp::SceneObject* card =
       &ui::panel(e, root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 900}}, kCard, false)->object();
   ui::label(e, card, "Heading", {{0.5f, 1}, {0.5f, 1}, {0, -120}, {820, 100}}, "Test advertisement", 64, kWhite, true);
   title_ = ui::label(e, card, "Format", {{0.5f, 1}, {0.5f, 1}, {0, -230}, {820, 80}}, "", 48, kBadge, true);
   body_ = ui::label(e, card, "Body", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {800, 360}}, "", 40, kWhite);
-  progress_ = ui::label(e, root, "Progress", {{0.5f, 0}, {0.5f, 0}, {0, 260}, {900, 90}}, "", 44, kWhite, true);
-  fp::Button* close = ui::button(e, root, "Close", {{1, 1}, {1, 1}, {-110, -110}, {140, 140}}, "X", kClose, kWhite,
+  progress_ = ui::label(e, area, "Progress", {{0.5f, 0}, {0.5f, 0}, {0, 260}, {900, 90}}, "", 44, kWhite, true);
+  ui::panel(e, area, "Progress Back", {{0.5f, 0}, {0.5f, 0}, {0, 190}, {800, 24}}, kClose, false);
+  fp::Image* bar = ui::panel(e, area, "Progress Bar", {{0.5f, 0}, {0.5f, 0}, {0, 190}, {800, 24}}, kBadge, false);
+  bar->type = fp::ImageType::Filled;
+  bar->fillMethod = fp::ImageFillMethod::Horizontal;
+  progressBar_ = bar;
+  fp::Button* close = ui::button(e, area, "Close", {{1, 1}, {1, 1}, {-110, -110}, {140, 140}}, "X", kClose, kWhite,
                                  [h = fp::Handle<AdScreen>(this)] {
                                    if (AdScreen* s = h.get()) s->Close();
                                  });
@@ -159,6 +171,11 @@ void AdScreen::layoutFullScreen() {
         s.rewardEarned ? "Reward earned! Close the ad to collect it." : "Reward in " + std::to_string(left) + " s";
   else
     progress_->text = "";
+  if (fp::Image* bar = progressBar_.get()) {
+    bar->object().setActive(s.rewarded);
+    bar->setFillAmount(s.length > 0 ? float(std::min(1.0, s.elapsed / s.length)) : 1.0f);
+    if (fp::SceneObject* back = bar->object().parent()->find("Progress Back")) back->setActive(s.rewarded);
+  }
   const bool closable = s.closable();
   closeCaption_->text = closable ? "X" : std::to_string(int(std::ceil(s.secondsUntilClosable())));
   if (auto* b = closeButton_.get()->getComponent<fp::Button>()) b->setInteractable(closable);

@@ -51,6 +51,7 @@ class AdScreen : public fp::Component {
   fp::Handle<fp::SceneObject> fullScreen_;
   fp::Handle<fp::Text> title_, body_, progress_, closeCaption_;
   fp::Handle<fp::SceneObject> closeButton_;
+  fp::Handle<fp::Image> progressBar_;
 };
 
 }  // namespace game
