@@ -10,6 +10,7 @@
 
 #include "app/HeadlessGame.h"
 #include "app/LevelValidator.h"
+#include "support/Sanitizers.h"
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -17,19 +18,6 @@
 #include "platform/render/Renderer.h"
 
 namespace {
-
-// Under AddressSanitizer freed memory is held in quarantine, so resident memory says nothing.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMeasurable = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMeasurable = false;
-#else
-constexpr bool kMeasurable = true;
-#endif
-#else
-constexpr bool kMeasurable = true;
-#endif
 
 // Resident set size of this process, in bytes.
 std::size_t residentBytes() {
@@ -107,14 +95,14 @@ SoakFigures soak(int rounds, std::size_t levelsPerRound, const std::string& scre
 TEST(Soak, AFewRoundsOfLevelsHoldMemoryFlat) {
   SoakFigures f = soak(3, 2, "480x800");
   EXPECT_EQ(f.won, f.levels);
-  if (!kMeasurable) GTEST_SKIP() << "resident memory is not measurable under AddressSanitizer";
+  if (fp::test::kUnderAddressSanitizer) GTEST_SKIP() << "resident memory is not measurable under AddressSanitizer";
   EXPECT_LT(double(f.end), double(f.warm) + 2.0 * 1048576) << "memory grew by " << (double(f.end) - f.warm) / 1048576 << " MB";
 }
 
 TEST(SlowSoak, FiveRoundsOfEveryLevelHoldMemoryFlat) {
   SoakFigures f = soak(5, 1000, "1080x1920");
   EXPECT_EQ(f.won, f.levels);
-  if (!kMeasurable) GTEST_SKIP() << "resident memory is not measurable under AddressSanitizer";
+  if (fp::test::kUnderAddressSanitizer) GTEST_SKIP() << "resident memory is not measurable under AddressSanitizer";
   EXPECT_LT(double(f.end), double(f.warm) + 4.0 * 1048576) << "memory grew by " << (double(f.end) - f.warm) / 1048576 << " MB";
 }
 
