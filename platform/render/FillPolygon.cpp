@@ -47,25 +47,27 @@ Vec2 rayExit(Vec2 c, float angle) {
 }
 
 // The wedge [from, from + sweep] (counter-clockwise) of the square around c.
-std::vector<Vec2> wedge(Vec2 c, float from, float sweep) {
-  std::vector<Vec2> poly{c, rayExit(c, from)};
-  std::vector<std::pair<float, Vec2>> inside;
+FillShape wedge(Vec2 c, float from, float sweep) {
+  FillShape poly{c, rayExit(c, from)};
+  std::array<std::pair<float, Vec2>, 4> inside;
+  std::size_t count = 0;
   for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
     const Vec2 d = corner - c;
     if (d.sqrLength() < 1e-10f) continue;
     float rel = std::atan2(d.y, d.x) - from;
     rel -= kTwoPi * std::floor(rel / kTwoPi);
-    if (rel > 1e-5f && rel < sweep - 1e-5f) inside.emplace_back(rel, corner);
+    if (rel > 1e-5f && rel < sweep - 1e-5f) inside[count++] = {rel, corner};
   }
-  std::sort(inside.begin(), inside.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
-  for (const auto& [rel, corner] : inside) poly.push_back(corner);
+  std::sort(inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(count),
+            [](const auto& p, const auto& q) { return p.first < q.first; });
+  for (std::size_t i = 0; i < count; ++i) poly.push_back(inside[i].second);
   poly.push_back(rayExit(c, from + sweep));
   return poly;
 }
 
 }  // namespace
 
-std::vector<Vec2> fillPolygon(const FillSpec& fill) {
+FillShape fillPolygon(const FillSpec& fill) {
   const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
   const bool fromEnd = fill.origin % 2 == 1;
   switch (fill.method) {

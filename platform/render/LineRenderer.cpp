@@ -37,8 +37,10 @@ Color LineRenderer::drawnEndColor() const {
 
 void LineRenderer::draw(Renderer& renderer, const Affine2D& worldToPixels) {
   if (positions.size() < 2) return;
-  std::vector<Vec2> px = worldPoints();
-  for (Vec2& p : px) p = worldToPixels.apply(p);
+  std::vector<Vec2>& px = pixels_;
+  px.clear();
+  const Affine* m = useWorldSpace ? nullptr : &transform().world();
+  for (const Vec3& p : positions) px.push_back(worldToPixels.apply(m ? m->apply(p).xy() : p.xy()));
   // Widths are world units; the camera maps them uniformly.
   const float scale = worldToPixels.scaleX();
   renderer.drawPolyline(px, startWidth * scale, endWidth * scale, drawnStartColor(), drawnEndColor(), numCapVertices);

@@ -43,6 +43,11 @@ class LineRenderer : public Component, public Drawable {
   [[nodiscard]] DrawOrder drawOrder() const override { return {false, sortingOrder}; }
   void draw(Renderer& renderer, const Affine2D& worldToPixels) override;
 
+ private:
+  std::vector<Vec2> pixels_;  // the points in pixels, kept between frames
+
+ public:
+
   template <class F>
   static void describe(F& f) {
     f.field("positions", &LineRenderer::positions)

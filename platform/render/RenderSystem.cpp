@@ -27,13 +27,17 @@ std::unique_ptr<RenderSystem> RenderSystem::create(Mode mode, int width, int hei
 
 void RenderSystem::render(Engine& engine) { drawFrame(engine); }
 
-namespace {
-struct Entry {
+struct RenderSystem::Entry {
   DrawOrder order;
   size_t index;
   Drawable* drawable;
 };
 
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> r) : renderer_(std::move(r)) {}
+RenderSystem::~RenderSystem() = default;
+
+namespace {
+template <class Entry>
 void collect(SceneObject& o, std::vector<Entry>& out) {
   if (!o.activeSelf()) return;
   for (auto& c : o.components()) {
@@ -47,11 +51,14 @@ void collect(SceneObject& o, std::vector<Entry>& out) {
 void RenderSystem::drawFrame(Engine& engine) {
   Camera* cam = Camera::main();
   renderer_->beginFrame(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
-  std::vector<Entry> list;
+  std::vector<Entry>& list = list_;
+  list.clear();
   engine.forEachRoot([&](SceneObject& r) { collect(r, list); });
-  std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+  // Equal keys keep hierarchy order through the index: a plain sort then needs no buffer.
+  std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
     if (a.order.overlay != b.order.overlay) return !a.order.overlay;
-    return a.order.sortingOrder < b.order.sortingOrder;
+    if (a.order.sortingOrder != b.order.sortingOrder) return a.order.sortingOrder < b.order.sortingOrder;
+    return a.index < b.index;
   });
   const Affine2D world = cam ? cam->worldToPixels() : Affine2D::identity();
   for (const Entry& e : list) e.drawable->draw(*renderer_, e.order.overlay ? Affine2D::identity() : world);

@@ -1,13 +1,17 @@
 #pragma once
 // Owns the renderer and draws the frame: the main camera's background, then every active
 // Drawable sorted by (overlay, sorting order, hierarchy order).
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/System.h"
 #include "platform/render/Renderer.h"
 
 namespace fp {
+
+class Drawable;
 
 class RenderSystem : public System {
  public:
@@ -16,6 +20,7 @@ class RenderSystem : public System {
   /// A headless frame, or a window; null and a plain *error when the window cannot open.
   static std::unique_ptr<RenderSystem> create(Mode mode, int width, int height, std::string* error = nullptr);
 
+  ~RenderSystem() override;
   void render(Engine& engine) override;
   /// Draws one frame now (what render does).
   void drawFrame(Engine& engine);
@@ -26,8 +31,10 @@ class RenderSystem : public System {
   [[nodiscard]] int drawnLastFrame() const { return drawn_; }  ///< Drawables drawn in the last frame.
 
  private:
-  explicit RenderSystem(std::unique_ptr<Renderer> r) : renderer_(std::move(r)) {}
+  struct Entry;
+  explicit RenderSystem(std::unique_ptr<Renderer> r);
   std::unique_ptr<Renderer> renderer_;
+  std::vector<Entry> list_;  // this frame's drawables, kept so a frame allocates nothing
   int drawn_ = 0;
 };
 

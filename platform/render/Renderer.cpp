@@ -62,7 +62,7 @@ struct AxisAlignedQuad {
 
 // Null when toPixels rotates or shears, or the fill is not a rectangle; tw x th is the texture size.
 std::optional<AxisAlignedQuad> placeAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot,
-                                                const std::vector<Vec2>& poly, int tw, int th, int frameHeight) {
+                                                const FillShape& poly, int tw, int th, int frameHeight) {
   if (std::fabs(toPixels.b) > 1e-6f || std::fabs(toPixels.c) > 1e-6f || poly.size() != 4) return std::nullopt;
   AxisAlignedQuad q;
   const Vec2 uvMin = poly[0], uvMax = poly[2];
@@ -167,7 +167,7 @@ RasterSize Renderer::rasterSize(const Affine2D& toPixels, Vec2 size) {
 }
 
 bool Renderer::drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot,
-                               SDL_Color color, const std::vector<Vec2>& poly) {
+                               SDL_Color color, const FillShape& poly) {
   // SDL's software triangle path samples per pixel; unrotated quads go through the blitter instead.
   int tw = 0, th = 0;
   if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -202,7 +202,7 @@ bool Renderer::blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Ve
   if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
   if (fill.method != FillMethod::None && fill.method != FillMethod::Horizontal && fill.method != FillMethod::Vertical)
     return false;
-  const std::vector<Vec2> poly = fillPolygon(fill);
+  const FillShape poly = fillPolygon(fill);
   if (poly.size() < 3) return true;
   const auto quad = placeAxisAligned(toPixels, size, pivot, poly, raster.width(), raster.height(), height_);
   if (!quad) return false;
@@ -226,24 +226,22 @@ bool Renderer::blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Ve
 
 void Renderer::drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
                               const FillSpec& fill) {
-  const std::vector<Vec2> poly = fillPolygon(fill);
+  const FillShape poly = fillPolygon(fill);
   if (poly.size() < 3) return;
   const SDL_Color c = render_detail::toSdlColor(color);
   const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
                            fill.method == FillMethod::Vertical;
   if (rectangular && drawAxisAligned(texture, toPixels, size, pivot, c, poly)) return;
   flushClear();
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(poly.size());
+  vertices_.clear();
   for (Vec2 uv : poly) {
     const Vec2 p = toPixels.apply({(uv.x - pivot.x) * size.x, (uv.y - pivot.y) * size.y});
-    vertices.push_back({{p.x, height_ - p.y}, c, {uv.x, 1 - uv.y}});
+    vertices_.push_back({{p.x, height_ - p.y}, c, {uv.x, 1 - uv.y}});
   }
-  std::vector<int> indices;
-  indices.reserve((poly.size() - 2) * 3);
-  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  indices_.clear();
+  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
 }
 
 CpuRaster* Renderer::spriteRaster(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, TextureKey& key) {
@@ -306,8 +304,9 @@ void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, 
 SDL_Texture* Renderer::textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
                                    HAlign align) {
   // Glyphs are rendered white and tinted when drawn, so a colour change costs nothing.
+  if (SDL_Texture* hit = cache_.find(TextureKeyView{font.id(), sizePx, wrapWidth, static_cast<int>(align), utf8}))
+    return hit;
   TextureKey key{font.id(), sizePx, wrapWidth, static_cast<int>(align), std::string(utf8)};
-  if (SDL_Texture* hit = cache_.find(key)) return hit;
   TTF_Font* face = font.atSize(sizePx);
   if (!face) return nullptr;
   TTF_SetFontWrappedAlign(face, ttfAlign(align));

@@ -14,6 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Affine2D.h"
+#include "platform/render/FillPolygon.h"
 #include "platform/render/FillSpec.h"
 #include "platform/render/PolylineRaster.h"
 #include "platform/render/SurfacePtr.h"
@@ -23,6 +24,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_Vertex;
 
 namespace fp {
 
@@ -105,7 +107,7 @@ class Renderer {
   void drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
                       const FillSpec& fill);
   bool drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color,
-                       const std::vector<Vec2>& poly);
+                       const FillShape& poly);
   bool blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                    const FillSpec& fill);
   void flushClear() const;
@@ -119,6 +121,8 @@ class Renderer {
   std::unique_ptr<WindowPresenter> presenter_;
   TextureCache cache_;
   PolylineRaster lines_;
+  std::vector<SDL_Vertex> vertices_;  // kept between draws
+  std::vector<int> indices_;
   mutable bool clearPending_ = false;
   std::uint32_t clearColor_ = 0;
   std::uint64_t frame_ = 0;

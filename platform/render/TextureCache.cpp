@@ -9,12 +9,16 @@
 namespace fp {
 
 std::size_t TextureCache::KeyHash::operator()(const TextureKey& k) const {
+  return (*this)(KeyEqual::view(k));
+}
+
+std::size_t TextureCache::KeyHash::operator()(const TextureKeyView& k) const {
   std::size_t h = std::hash<std::uint64_t>{}(k.owner);
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(static_cast<std::size_t>(k.width));
   mix(static_cast<std::size_t>(k.height));
   mix(static_cast<std::size_t>(k.variant));
-  if (!k.text.empty()) mix(std::hash<std::string>{}(k.text));
+  if (!k.text.empty()) mix(std::hash<std::string_view>{}(k.text));
   return h;
 }
 
@@ -24,6 +28,14 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t budgetBytes)
 TextureCache::~TextureCache() { clear(); }
 
 SDL_Texture* TextureCache::find(const TextureKey& key) {
+  auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, it->second);
+  ++stats_.hits;
+  return it->second->texture;
+}
+
+SDL_Texture* TextureCache::find(const TextureKeyView& key) {
   auto it = index_.find(key);
   if (it == index_.end()) return nullptr;
   order_.splice(order_.begin(), order_, it->second);

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/SurfacePtr.h"
@@ -29,6 +30,13 @@ struct TextureKey {
   bool operator==(const TextureKey&) const = default;
 };
 
+/// A TextureKey to look up without copying its text.
+struct TextureKeyView {
+  std::uint64_t owner = 0;
+  int width = 0, height = 0, variant = 0;
+  std::string_view text;
+};
+
 /// Counters for tests and profiling.
 struct TextureCacheStats {
   std::size_t hits = 0;       ///< Lookups that found a texture.
@@ -49,6 +57,8 @@ class TextureCache {
 
   /// The texture for key, marked most recently used, or null.
   [[nodiscard]] SDL_Texture* find(const TextureKey& key);
+  /// The same lookup by a view of the key (a glyph run's text is not copied).
+  [[nodiscard]] SDL_Texture* find(const TextureKeyView& key);
   /// The CPU raster for key, marked most recently used, or null.
   [[nodiscard]] CpuRaster* findRaster(const TextureKey& key);
   /// The entry for key (texture or raster) as an opaque identity, without touching order or counters.
@@ -65,7 +75,20 @@ class TextureCache {
 
  private:
   struct KeyHash {
+    using is_transparent = void;
     std::size_t operator()(const TextureKey& k) const;
+    std::size_t operator()(const TextureKeyView& k) const;
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static TextureKeyView view(const TextureKey& k) { return {k.owner, k.width, k.height, k.variant, k.text}; }
+    static const TextureKeyView& view(const TextureKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const TextureKeyView x = view(a), y = view(b);
+      return x.owner == y.owner && x.width == y.width && x.height == y.height && x.variant == y.variant &&
+             x.text == y.text;
+    }
   };
   struct Entry {
     TextureKey key;
@@ -80,7 +103,7 @@ class TextureCache {
   SDL_Renderer* renderer_;
   std::size_t budget_;
   std::list<Entry> order_;  // front is most recently used
-  std::unordered_map<TextureKey, std::list<Entry>::iterator, KeyHash> index_;
+  std::unordered_map<TextureKey, std::list<Entry>::iterator, KeyHash, KeyEqual> index_;
   TextureCacheStats stats_;
 };
 

@@ -63,7 +63,7 @@ TEST(Fill, CoversTheExpectedPartOfTheRectangle) {
 }
 
 TEST(Fill, RadialPolygonsCoverTheRightAreaForEveryOrigin) {
-  auto area = [](const std::vector<Vec2>& poly) {
+  auto area = [](const FillShape& poly) {
     float twice = 0;
     for (size_t i = 0; i < poly.size(); ++i) {
       const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];

@@ -1,0 +1,77 @@
+// Drawing a frame allocates nothing once the game has warmed up: 300 frames of level 12 with
+// walkers walking allocate exactly as much drawn as undrawn.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/HeadlessGame.h"
+#include "app/LevelValidator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Every allocation of this test binary is counted; only the frames below read the count.
+// (The compiler pairs the inlined malloc with the delete below and warns of a mismatch it cannot see.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kLevel = 12;
+constexpr int kFrames = 300;
+
+app::LevelSolution levelSolution() {
+  std::string error;
+  for (auto& l : app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error))
+    if (l.level == kLevel) return l;
+  ADD_FAILURE() << "no solution for level " << kLevel << ": " << error;
+  return {};
+}
+
+// Allocations over kFrames frames of the walk, in the second play of the level (the first warms up
+// rasters, glyph runs and pools).
+long allocationsWhileWalking(bool render, const app::LevelSolution& solution) {
+  static const auto content = std::make_shared<fp::Resources::Cache>();  // read once for both games
+  app::HeadlessGame::Options options;
+  options.render = render;
+  options.content = content;
+  app::HeadlessGame game(options);
+  EXPECT_EQ(game.error(), "");
+  long counted = 0;
+  for (int play = 0; play < 2; ++play) {
+    EXPECT_TRUE(game.startLevel(kLevel)) << game.error();
+    for (const auto& path : solution.walkers) game.drag(path, 14, true, 1);
+    const long before = gAllocations.load();
+    game.frames(kFrames);
+    counted = gAllocations.load() - before;
+  }
+  return counted;
+}
+
+TEST(FrameAllocation, DrawingWalkingFramesAllocatesNothingAfterWarmUp) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  const app::LevelSolution solution = levelSolution();
+  ASSERT_FALSE(solution.walkers.empty());
+  const long undrawn = allocationsWhileWalking(false, solution);
+  const long drawn = allocationsWhileWalking(true, solution);
+  EXPECT_EQ(drawn - undrawn, 0) << "drawn " << drawn << ", undrawn " << undrawn << " allocations in " << kFrames
+                                << " frames";
+}
+
+}  // namespace
