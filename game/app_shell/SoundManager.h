@@ -31,7 +31,8 @@ class SoundManager : public fp::Component {
   }
 
   /// Plays effect `i` over whatever sounds; with `CompPlay` it is skipped while an effect still sounds.
-  void PlaySingleSound(int i, bool CompPlay);
+  /// Virtual so that tests can stand a recording double in its place (tests/support/RecordingSounds.h).
+  virtual void PlaySingleSound(int i, bool CompPlay);
   /// Plays any clip on the effects source, if sound is on.
   void PlayCustomSound(const std::shared_ptr<fp::AudioClip>& _clip);
   /// Stops the effects source.
