@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AdsRig.h"
 #include "platform/core/Engine.h"
@@ -34,6 +35,36 @@ TEST(AdsManagerCreation, TestModeUsesTheSampleUnitsAndSaysSo) {
   EXPECT_EQ(m->ADMOB_ID.Intersitial, "ca-app-pub-3940256099942544/1033173712");
   EXPECT_EQ(m->ADMOB_ID.AppOpen_Ad, "ca-app-pub-3940256099942544/9257395921");
   EXPECT_EQ(fp::Screen::sleepTimeout(), fp::Screen::kNeverSleep);
+}
+
+TEST(AdsManagerCreation, OutsideTestModeTheSceneDataUnitsAreUsed) {
+  AdsRig rig;
+  fp::LogCapture log;
+  fp::SceneObject* o = rig.engine().createObject("Ads");
+  o->setActive(false);  // fields are set before the manager wakes, as the loader does
+  auto* m = o->addComponent<AdsManager>();
+  m->Test_Ads = false;
+  m->Ad_Ids = AdsRig::ids();
+  o->setActive(true);
+  EXPECT_EQ(log.count("isTest  False"), 1);
+  EXPECT_EQ(m->ADMOB_ID.Banner_2_LE, units::kBanner2L);
+  EXPECT_EQ(m->ADMOB_ID.Intersitial, units::kInter);
+}
+
+TEST(AdsManagerCreation, AdIdsInSceneDataNameTheirFields) {
+  fp::LoadContext ctx;
+  ctx.file = "ads.json";
+  auto ok = fp::Codec<game::AD_IDs>::parse(nlohmann::json{{"Intersitial", "i"}, {"Big_Banner_LE", "m"}}, ctx);
+  ASSERT_TRUE(ok);
+  fp::InstanceContext ic;
+  const game::AD_IDs ids = (*ok)(ic);
+  EXPECT_EQ(ids.Intersitial, "i");
+  EXPECT_EQ(ids.Big_Banner_LE, "m");
+  EXPECT_TRUE(ids.Rewarded_Ad.empty());
+  EXPECT_FALSE(fp::Codec<game::AD_IDs>::parse(nlohmann::json{{"Interstitial", "typo"}}, ctx));
+  EXPECT_FALSE(fp::Codec<game::AD_IDs>::parse(nlohmann::json{{"AppOpen_Ad", 3}}, ctx));
+  ASSERT_EQ(ctx.errors.size(), 2u);
+  EXPECT_NE(ctx.errors[0].find("AD_IDs has no field 'Interstitial'"), std::string::npos) << ctx.errors[0];
 }
 
 TEST(AdsManagerCreation, ASecondManagerInALaterSceneRemovesItselfAndTheFirstCarriesOn) {
