@@ -60,8 +60,10 @@ def bar(oid):
 
 def managers():
     # The long-lived managers: the first scene that carries them creates them, later copies remove themselves.
+    # The cross-promotion manager starts its exchange on its first frame, so it comes early: the panel's
+    # games are fetched while the player is still on the splash and the menu.
     return [{"template": "Prefebs/Managers/GameManager"}, {"template": "Prefebs/Managers/SoundManager"},
-            {"template": "Prefebs/Managers/CoinManager"}]
+            {"template": "Prefebs/Managers/CoinManager"}, {"template": "Prefebs/Managers/CP_Manager"}]
 
 
 def make_startup():
