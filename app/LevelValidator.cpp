@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,7 @@
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Prototype.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
@@ -51,20 +54,35 @@ std::string roadProblem(const game::Level& level) {
   return {};
 }
 
+bool useLevelFile(HeadlessGame& game, int level, const std::string& file, std::string* error) {
+  auto proto = game.engine().resources().loadFile(file, file);
+  if (!proto) {
+    if (error) *error = "cannot read " + file;
+    return false;
+  }
+  game.engine().resources().cache()[{std::type_index(typeid(fp::Prototype)), "Prefebs/Levels/" + std::to_string(level)}] =
+      proto;
+  return true;
+}
+
 namespace {
 
 // Plays the given paths (walker w drawn up to fractions[w] of its polyline) and watches the outcome.
 LevelRun play(const LevelSolution& solution, const std::vector<std::vector<fp::Vec2>>& paths,
-              const std::vector<float>& fractions, const std::string& screen) {
+              const std::vector<float>& fractions, const std::string& screen, const std::string& levelFile = {}) {
   LevelRun run;
   run.level = solution.level;
   run.screen = screen;
   // Content is read once for all plays: parsed scenes, templates, art and sounds never change.
-  static std::shared_ptr<fp::Resources::Cache> content = std::make_shared<fp::Resources::Cache>();
+  // A level read from its own file gets a cache of its own, so it never stands in for a shipped one.
+  static std::map<std::string, std::shared_ptr<fp::Resources::Cache>> contents;
+  std::shared_ptr<fp::Resources::Cache>& content = contents[levelFile];
+  if (!content) content = std::make_shared<fp::Resources::Cache>();
   HeadlessGame::Options options;
   options.screen = screen;
   options.content = content;
   HeadlessGame game(options);
+  if (!levelFile.empty() && !useLevelFile(game, solution.level, levelFile, &run.problem)) return run;
   game.settings().setInt("Update", 1);
   game.settings().setInt("Unlock_Levels", solution.level - 1);  // the newest level: diamonds on, unlock checked
   if (!game.startLevel(solution.level)) {
@@ -116,6 +134,21 @@ LevelRun play(const LevelSolution& solution, const std::vector<std::vector<fp::V
     run.problem = "the replay did not keep the level";
   return run;
 }
+
+}  // namespace
+
+LevelRun playPaths(int level, const std::vector<std::vector<fp::Vec2>>& paths, const std::string& screen,
+                   const std::string& levelFile) {
+  LevelSolution solution;
+  solution.level = level;
+  LevelRun run = play(solution, paths, std::vector<float>(paths.size(), 1.0f), screen, levelFile);
+  if (run.problem.empty() && !run.won)
+    run.problem = run.lost ? "lost" + (run.failedOn.empty() ? "" : " (a walker touched '" + run.failedOn + "')")
+                           : "not decided in time";
+  return run;
+}
+
+namespace {
 
 std::string lossProblem(const LevelRun& run) {
   if (!run.lost) return run.won ? "a losing path won the level" : "a losing path did not lose the level in time";

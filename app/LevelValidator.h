@@ -54,6 +54,16 @@ struct LevelRun {
 /// Plays losing play `index` of the level: it must be lost to its hazard and replayed a second later.
 [[nodiscard]] LevelRun playLoss(const LevelSolution& solution, size_t index, const std::string& screen, int maxLevels);
 
+/// Plays the given paths (per player walker a polyline in level canvas units) on one screen and reports
+/// whether they won; `problem` is empty only for a win. With `levelFile` that file is played in place of
+/// level `level` (a test level).
+[[nodiscard]] LevelRun playPaths(int level, const std::vector<std::vector<fp::Vec2>>& paths, const std::string& screen,
+                                 const std::string& levelFile = {});
+
+class HeadlessGame;
+/// Makes `game` load the level template in `file` as level `level`; false (and why) if it cannot be read.
+bool useLevelFile(HeadlessGame& game, int level, const std::string& file, std::string* error);
+
 /// The tags a hazard fails a walker with: "vehicle" -> "Vehical", "barrier" -> "Barrier", "obstacle" -> both
 /// obstacle tags; empty for an unknown hazard.
 [[nodiscard]] std::vector<std::string> hazardTags(const std::string& hazard);
