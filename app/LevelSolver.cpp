@@ -39,6 +39,7 @@ constexpr float kLineMargin = 8;
 constexpr float kHazardMargin = 10;
 constexpr float kWalkerMargin = 14;
 constexpr float kVehicleMargin = 16;
+constexpr float kGateMargin = 25;  // walked length by which walkers through one barrier group overlap
 constexpr float kFirstSegment = 0.1f;  // seconds from the start to the first path point
 
 struct Frame {
@@ -157,6 +158,30 @@ SolverModel readSolverModel(HeadlessGame& game, int levelNo, std::string* error)
   }
   m.screens.push_back(screen);
 
+  // A crate in a guard's way is pushed along to the end of the guard's route: it may be anywhere between.
+  for (auto& crate : m.hazardBoxes)
+    for (auto& mv : m.movers) {
+      bool met = false;
+      Vec2 dir;
+      for (size_t i = 1; i < mv.route.size() && !met; ++i) {
+        const Vec2 a = mv.route[i - 1], b = mv.route[i];
+        for (float t = 0; t <= 1.0f && !met; t += 0.02f)
+          if (boxDistance(crate, lerp(a, b, t) + mv.offset) < mv.radius) {
+            met = true;
+            dir = (mv.route.back() - mv.route[mv.route.size() - 2]);
+          }
+      }
+      if (!met) continue;
+      const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+      const Vec2 unit = len > 0 ? dir * (1 / len) : Vec2{};
+      const Vec2 end = mv.route.back() + mv.offset + unit * (mv.radius + std::max(crate.half.x, crate.half.y));
+      const Vec2 lo{std::min(crate.centre.x - crate.half.x, end.x - crate.half.x),
+                    std::min(crate.centre.y - crate.half.y, end.y - crate.half.y)};
+      const Vec2 hi{std::max(crate.centre.x + crate.half.x, end.x + crate.half.x),
+                    std::max(crate.centre.y + crate.half.y, end.y + crate.half.y)};
+      crate = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
+
   for (auto& rh : level->_road) {
     game::Road* r = rh.get();
     if (!r || !r->StartPoint || !r->EndPoint || r->Total_vehicals <= 0) continue;
@@ -176,21 +201,27 @@ SolverModel readSolverModel(HeadlessGame& game, int levelNo, std::string* error)
     // A vehicle vanishes on the first obstacle in its way.
     const float dir = road.to > road.from ? 1.0f : -1.0f;
     road.stop = road.to;
-    auto consider = [&](Vec2 c, Vec2 half) {
+    auto consider = [&](Vec2 c, Vec2 half, float& stop) {
       if (std::fabs(c.y - road.y) >= half.y + road.vehicleHalf.y) return;
       const float hit = c.x - dir * (half.x + road.vehicleHalf.x);
-      if ((hit - road.from) * dir > 0 && (road.stop - hit) * dir > 0) road.stop = hit;
+      if ((hit - road.from) * dir > 0 && (stop - hit) * dir > 0) stop = hit;
     };
     for (auto* b2 : root.getComponentsInChildren<fp::BoxCollider2D>())
       if (b2->object().tag() == "Obstacles" && b2->enabled()) {
         auto bx = boxOf(f, *b2);
-        consider(bx.centre, bx.half);
+        consider(bx.centre, bx.half, road.stop);
       }
     for (auto* c2 : root.getComponentsInChildren<fp::CircleCollider2D>())
       if (c2->object().tag() == "Obstacles" && c2->enabled() && !c2->object().getComponent<game::Character>()) {
         const float rad = c2->radius() * f.scale(c2->object());
-        consider(f.point(c2->object().transform().position()), {rad, rad});
+        consider(f.point(c2->object().transform().position()), {rad, rad}, road.stop);
       }
+    road.guardStop = road.stop;
+    for (auto& mv : m.movers) {  // guards are tagged "Obstacles" too
+      const float before = road.guardStop;
+      consider(mv.route.back() + mv.offset, {mv.radius, mv.radius}, road.guardStop);
+      if (road.guardStop != before) road.guardWalk = polylineLength(mv.route) - Vec2::distance(mv.route[0], mv.route[1]);
+    }
     m.roads.push_back(road);
   }
 
@@ -252,8 +283,8 @@ struct Track {
 
 class Planner {
  public:
-  Planner(const SolverModel& m, const SolverLimits& lim, Clock::time_point deadline, long* nodes)
-      : m_(m), lim_(lim), deadline_(deadline), nodes_(nodes) {
+  Planner(const SolverModel& m, const SolverLimits& lim, Clock::time_point deadline, long* nodes, float extra)
+      : m_(m), lim_(lim), deadline_(deadline), nodes_(nodes), extra_(extra) {
     for (auto& s : m.screens) {
       rMax_ = std::max(rMax_, s.radius);
       if (s.offset.y > offset_.y) offset_ = s.offset;
@@ -286,6 +317,8 @@ class Planner {
       free[size_t(i)] = staticFree(pos(i));
       goal[size_t(i)] = inside(walker.house, pos(i), 12);
     }
+    spans_.clear();
+    for (size_t g = 0; g < m_.groupHeldOpen.size(); ++g) spans_.push_back(span(g, planned));
     const int start = index(walker.start);
     if (start < 0) {
       *why = "the walker stands outside the level";
@@ -435,19 +468,19 @@ class Planner {
   // off rocks and crates, and off a road whose traffic never stops.
   bool staticFree(Vec2 p) const {
     for (auto& w : m_.walls)
-      if (boxDistance(w, p) < kLineMargin) return false;
+      if (boxDistance(w, p) < (kLineMargin + extra_)) return false;
     const Vec2 body = p + offset_;
     for (auto& b : m_.hazardBoxes)
-      if (boxDistance(b, p) < kLineMargin || boxDistance(b, body) < rMax_ + kHazardMargin) return false;
+      if (boxDistance(b, p) < kLineMargin || boxDistance(b, body) < rMax_ + (kHazardMargin + extra_)) return false;
     for (auto& c : m_.hazardCircles)
       if (Vec2::distance(c.centre, p) < c.radius + kLineMargin ||
-          Vec2::distance(c.centre, body) < c.radius + rMax_ + kHazardMargin)
+          Vec2::distance(c.centre, body) < c.radius + rMax_ + (kHazardMargin + extra_))
         return false;
     for (auto& r : m_.roads) {
       if (!r.loop) continue;
-      const SolverModel::Box band{{(r.from + r.stop) / 2, r.y},
-                                  {std::fabs(r.stop - r.from) / 2 + r.vehicleHalf.x, r.vehicleHalf.y}};
-      if (boxDistance(band, body) < rMax_ + kVehicleMargin) return false;
+      const SolverModel::Box band{{(r.from + r.guardStop) / 2, r.y},
+                                  {std::fabs(r.guardStop - r.from) / 2 + r.vehicleHalf.x, r.vehicleHalf.y}};
+      if (boxDistance(band, body) < rMax_ + (kVehicleMargin + extra_)) return false;
     }
     return true;
   }
@@ -464,29 +497,46 @@ class Planner {
     const Vec2 body = p + offset_;
     for (const auto* set : {&fixed_, &planned})
       for (auto& t : *set)
-        if (Vec2::distance(t.at(walked), body) < t.radius + rMax_ + kWalkerMargin) return false;
+        if (Vec2::distance(t.at(walked), body) < t.radius + rMax_ + (kWalkerMargin + extra_)) return false;
     for (auto& s : m_.screens) {
       const float time = kFirstSegment + walked / s.speed;
       for (auto& r : m_.roads) {
-        if (r.loop || time > r.duration) continue;
+        if (r.loop) {
+          // Beyond a guard that will stand on the road, the traffic runs until the last vehicle past it
+          // has gone by.
+          if (r.guardStop == r.stop) continue;
+          const float lo = std::min(r.guardStop, r.stop) - r.vehicleHalf.x, hi = std::max(r.guardStop, r.stop) + r.vehicleHalf.x;
+          const Vec2 body = p + s.offset;
+          const float gap = s.radius + (kVehicleMargin + extra_);
+          if (body.x < lo - gap || body.x > hi + gap || std::fabs(body.y - r.y) > r.vehicleHalf.y + gap) continue;
+          const float vehicleSpeed = std::fabs(r.to - r.from) / r.duration;
+          const float clear = kFirstSegment + r.guardWalk / s.speed +
+                              (std::fabs(body.x - r.guardStop) + gap + r.vehicleHalf.x) / vehicleSpeed;
+          if (time < clear) return false;
+          continue;
+        }
+        if (time > r.duration) continue;
         const float x = r.from + (r.to - r.from) * time / r.duration;
         if ((x - r.stop) * (r.to - r.from) > 0) continue;  // vanished on an obstacle
-        if (boxDistance({{x, r.y}, r.vehicleHalf}, p + s.offset) < s.radius + kVehicleMargin) return false;
+        if (boxDistance({{x, r.y}, r.vehicleHalf}, p + s.offset) < s.radius + (kVehicleMargin + extra_)) return false;
       }
     }
     const unsigned now = insideGroups(p);
-    if (now) {
+    if (now != wasInside) {
       for (size_t g = 0; g < m_.groupHeldOpen.size(); ++g) {
-        if (!(now & (1u << g)) || m_.groupHeldOpen[g] || (wasInside & (1u << g))) continue;
-        const float closes = closing(g, planned);
-        if (walked > closes - 5) return false;  // entering a group that has closed behind the others
+        const unsigned bit = 1u << g;
+        if (m_.groupHeldOpen[g] || (now & bit) == (wasInside & bit)) continue;
+        const auto [opens, closes] = spans_[g];
+        if ((now & bit) && walked > closes - (kGateMargin + extra_)) return false;  // entering a group closed behind the others
+        if (!(now & bit) && walked < opens + (kGateMargin + extra_)) return false;  // leaving before the others come: it would close
       }
     }
     return true;
   }
 
-  // When group g closes for the walkers planned so far (infinity if none goes through it).
-  float closing(size_t g, const std::vector<Track>& planned) const {
+  // When group g first holds a walker planned so far, and when it closes (both infinite if none goes
+  // through it, so a walker may come and go as it likes).
+  std::pair<float, float> span(size_t g, const std::vector<Track>& planned) const {
     std::vector<std::pair<float, float>> spans;
     for (const auto* set : {&fixed_, &planned})
       for (auto& t : *set)
@@ -501,14 +551,15 @@ class Planner {
             in = now;
           }
         }
-    if (spans.empty()) return std::numeric_limits<float>::infinity();
+    const float inf = std::numeric_limits<float>::infinity();
+    if (spans.empty()) return {-inf, inf};
     std::sort(spans.begin(), spans.end());
     float reach = spans.front().second;
     for (auto& [a, b] : spans) {
       if (a > reach) break;
       reach = std::max(reach, b);
     }
-    return reach;
+    return {spans.front().first, reach};
   }
 
   // A walker stays where its path ends: nothing planned may pass that spot later.
@@ -517,7 +568,7 @@ class Planner {
     for (const auto* set : {&fixed_, &planned})
       for (auto& t : *set)
         for (float d = from; d <= t.end() + 10; d += 10)
-          if (Vec2::distance(t.at(d), body) < t.radius + rMax_ + kWalkerMargin) return false;
+          if (Vec2::distance(t.at(d), body) < t.radius + rMax_ + (kWalkerMargin + extra_)) return false;
     return true;
   }
 
@@ -541,29 +592,24 @@ class Planner {
   const SolverLimits& lim_;
   Clock::time_point deadline_;
   long* nodes_;
+  float extra_;  // added to every margin when a tighter plan has lost in the game
   std::vector<Track> fixed_;
+  std::vector<std::pair<float, float>> spans_;  // per barrier group, for the walker being planned
   float rMax_ = 0;
   Vec2 offset_;
   Vec2 origin_;
   int nx_ = 0, ny_ = 0;
 };
 
-// Plans every walker, one order after another, and hands each plan that holds in the model to `accept`;
-// stops when it accepts one or the limits run out.
+// One search at the given margins; true when `accept` took a plan.
 template <class Accept>
-SolverResult search(const SolverModel& m, const SolverLimits& lim, Accept&& accept) {
-  SolverResult res;
-  const auto t0 = Clock::now();
-  const auto deadline = t0 + std::chrono::milliseconds(long(lim.seconds * 1000));
-  if (m.walkers.empty()) {
-    res.problem = "the level has no player walker";
-    return res;
-  }
-  Planner planner(m, lim, deadline, &res.nodes);
+bool searchWith(const SolverModel& m, const SolverLimits& lim, float extra, Clock::time_point deadline,
+                SolverResult& res, std::string& why, Accept& accept) {
+  Planner planner(m, lim, deadline, &res.nodes, extra);
   std::vector<size_t> order(m.walkers.size());
   std::iota(order.begin(), order.end(), 0);
-  std::string why = "no solution within the limit";
   std::set<std::vector<size_t>> failedPrefixes;
+  int rejectedHere = 0;
   do {
     std::vector<Track> planned;
     std::vector<std::vector<Vec2>> paths(m.walkers.size());
@@ -587,20 +633,43 @@ SolverResult search(const SolverModel& m, const SolverLimits& lim, Accept&& acce
     }
     if (ok && planner.barriersHold(planned)) {
       ++res.plansTried;
+      res.lastPaths = paths;
       if (accept(paths)) {
         res.solved = true;
         res.paths = paths;
         for (auto& p : paths) res.lengths.push_back(polylineLength(p));
-        break;
+        return true;
       }
       ++res.plansRejected;
-      if (res.plansTried >= lim.verifyAttempts) break;
+      if (res.plansTried >= lim.verifyAttempts || ++rejectedHere >= 2) return false;
     }
     if (Clock::now() > deadline || res.nodes > lim.nodes) {
       why = "no solution within the limit";
-      break;
+      return false;
     }
   } while (std::next_permutation(order.begin(), order.end()));
+  return false;
+}
+
+// Plans every walker, one order after another, and hands each plan that holds in the model to `accept`;
+// stops when it accepts one or the limits run out. A plan that the game did not win is searched again
+// with wider margins: the model errs on the near side of walls, hazards and traffic.
+template <class Accept>
+SolverResult search(const SolverModel& m, const SolverLimits& lim, Accept&& accept) {
+  SolverResult res;
+  const auto t0 = Clock::now();
+  const auto deadline = t0 + std::chrono::milliseconds(long(lim.seconds * 1000));
+  std::string why = "no solution within the limit";
+  if (m.walkers.empty()) {
+    why = "the level has no player walker";
+  } else {
+    for (float extra : {0.0f, 12.0f, 24.0f}) {
+      const int rejected = res.plansRejected;
+      if (searchWith(m, lim, extra, deadline, res, why, accept) || Clock::now() > deadline || res.nodes > lim.nodes ||
+          res.plansTried >= lim.verifyAttempts || res.plansRejected == rejected)
+        break;
+    }
+  }
   if (!res.solved)
     res.problem = res.plansRejected ? "no plan found won in the game (" + std::to_string(res.plansRejected) + " tried)"
                                     : why;

@@ -6,6 +6,7 @@
 // routes, its traffic and the walkers planned before it; the order of planning is varied until the plan
 // holds. A plan counts only after the headless game has played it through the pointer and won on every
 // tested screen.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct SolverModel {
     float y = 0;
     float from = 0, to = 0;  ///< x where vehicles enter and where they drive to
     float stop = 0;          ///< x of the vehicle's centre where it vanishes on an obstacle (= to if none)
+    /// A guard whose route ends on the road stops the traffic there once it stands: x where vehicles
+    /// vanish then, and how far the guard walks before (infinity if no guard).
+    float guardStop = 0;
+    float guardWalk = std::numeric_limits<float>::infinity();
     float duration = 1;
     bool loop = false;
     fp::Vec2 vehicleHalf;
@@ -79,7 +84,7 @@ struct SolverLimits {
   long nodes = 3'000'000;       ///< nodes expanded over the whole level
   long nodesPerWalker = 400'000;
   float cell = 50;  ///< grid step; above the drawer's point spacing on every screen, so each corner is kept
-  int verifyAttempts = 3;  ///< plans played in the game before giving up
+  int verifyAttempts = 6;  ///< plans played in the game before giving up
 };
 
 struct SolverResult {
@@ -87,6 +92,7 @@ struct SolverResult {
   std::string problem;  ///< why not solved ("no solution within the limit", ...)
   std::vector<std::vector<fp::Vec2>> paths;  ///< per player walker, canvas units
   std::vector<float> lengths;
+  std::vector<std::vector<fp::Vec2>> lastPaths;  ///< the last plan tried, won or not
   double seconds = 0;
   long nodes = 0;
   int plansTried = 0;     ///< plans that held in the model

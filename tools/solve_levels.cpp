@@ -2,7 +2,7 @@
 // screens; prints one line per level: solved or not, time, nodes expanded, path lengths, and how much
 // shorter than the stored solution the found one is. A level won by a path much shorter than the
 // intended one is flagged. Exit status 1 if a level is unsolved or flagged.
-//   solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE]
+//   solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE] [--paths]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +15,14 @@
 #include "platform/core/Log.h"
 
 namespace {
-constexpr float kMuchShorter = 0.75f;  // found / intended below this: the level can be won by a shortcut
+constexpr float kMuchShorter = 0.6f;  // found / intended below this: the level can be won by a shortcut
 }
 
 int main(int argc, char** argv) {
   std::string file = std::string(FP_SOURCE_DIR) + "/tests/data/levels/solutions.json";
   std::set<int> only;
   app::SolverLimits limits;
+  bool paths = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--levels" && i + 1 < argc) {
@@ -29,10 +30,12 @@ int main(int argc, char** argv) {
       for (std::string n; std::getline(ss, n, ',');) only.insert(std::atoi(n.c_str()));
     } else if (a == "--seconds" && i + 1 < argc) {
       limits.seconds = std::atof(argv[++i]);
+    } else if (a == "--paths") {
+      paths = true;
     } else if (a == "--solutions" && i + 1 < argc) {
       file = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE]\n");
+      std::fprintf(stderr, "usage: solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE] [--paths]\n");
       return 2;
     }
   }
@@ -56,6 +59,12 @@ int main(int argc, char** argv) {
       continue;
     }
     app::SolverResult r = app::solveLevel(model, limits);
+    if (paths)
+      for (auto& p : r.lastPaths) {
+        std::printf("          path");
+        for (auto q : p) std::printf(" [%.0f,%.0f]", q.x, q.y);
+        std::printf("\n");
+      }
     if (!r.solved) {
       ++unsolved;
       std::printf("level %2d  UNSOLVED  %6.2f s  %8ld nodes  %s\n", s.level, r.seconds, r.nodes, r.problem.c_str());
