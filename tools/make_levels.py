@@ -616,6 +616,36 @@ TEST_LEVELS = {
 }
 
 
+# Small levels for the solver's tests (tests/data/levels/solver/).
+SOLVER_LEVELS = {
+    # A one-shot car reaches the middle as a straight walker does on every screen, and the road spans the
+    # level: the only way is a detour that lets the car pass first.
+    "detour": {
+        "walkers": [{"kind": "Green", "at": [0, -560], "solution": [[0, -560], [0, 480]]}],
+        "houses": [("Green", [0, 560])],
+        "roads": [{"y": -200, "duration": 1.6}]},
+    # The only way through the wall is a gate that a thief passes at once: its group closes long before
+    # the walker can get there.
+    "closed": {
+        "walkers": [{"kind": "Green", "at": [-420, -560], "solution": [[-420, -560], [-420, 480]]},
+                    {"kind": "Thief", "at": [0, -160], "route": [[0, -80], [0, 200], [300, 200]]}],
+        "houses": [("Green", [-420, 560])],
+        "walls": [[-320, 0, 440, 70], [320, 0, 440, 70]],
+        "barriers": [[{"at": [0, 0], "size": [200, 110]}]]},
+    # Two rocks leave a gap the line passes but a walker does not; the way round is by the right edge.
+    "gap": {
+        "walkers": [{"kind": "Green", "at": [0, -560], "solution": [[0, -560], [0, 480]]}],
+        "houses": [("Green", [0, 560])],
+        "walls": [[-345, 0, 390, 70], [275, 0, 250, 70]],
+        "obstacles": [{"at": [-90, 0], "radius": 60}, {"at": [90, 0], "radius": 60}]},
+}
+
+
+def make_solver_levels():
+    for name, layout in SOLVER_LEVELS.items():
+        write(f"tests/data/levels/solver/{name}.json", level_template(0, layout))
+
+
 def make_test_levels():
     for name, layout in TEST_LEVELS.items():
         write(f"tests/data/levels/rules/{name}.json", level_template(0, layout))
@@ -778,6 +808,7 @@ if __name__ == "__main__":
     make_walkers()
     make_vehicles()
     make_test_levels()
+    make_solver_levels()
     n = make_levels()
     make_gameplay_scene(n)
     print(f"wrote walkers, materials, {n} levels and the gameplay scene")
