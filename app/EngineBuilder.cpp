@@ -100,7 +100,11 @@ std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string*
   engine->addSystem(std::make_unique<fp::TweenSystem>());
   engine->addSystem(std::make_unique<fp::AudioSystem>(config.headless ? fp::AudioOutput::Silent
                                                                       : fp::AudioOutput::Device));
-  if (render) engine->addSystem(std::move(render));
+  if (render) {
+    // Headless, a frame is drawn only when a screenshot or a pixel read asks for it.
+    render->setDrawOnDemand(config.headless && !config.drawEveryFrame);
+    engine->addSystem(std::move(render));
+  }
   return engine;
 }
 

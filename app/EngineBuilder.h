@@ -24,6 +24,7 @@ namespace app {
 struct EngineConfig {
   bool headless = true;              ///< no window, silent audio, web addresses recorded rather than opened
   bool render = true;                ///< false: no drawing at all (level validation, fast tests)
+  bool drawEveryFrame = false;       ///< headless: draw unread frames too (else only when read)
   std::string screen = "1080x1920";  ///< a screen profile name or WxH
   std::optional<bool> online;        ///< forced network reachability, or the real check
   unsigned long long seed = 1;       ///< the engine's random seed

@@ -22,6 +22,7 @@ HeadlessGame::HeadlessGame(Options options) : options_(std::move(options)) {
   fp::Input::reset();
   EngineConfig config;
   config.render = options_.render;
+  config.drawEveryFrame = options_.drawEveryFrame;
   config.screen = options_.screen;
   config.sharedContent = options_.content;
   if (!options_.contentRoot.empty()) config.contentRoot = options_.contentRoot;

@@ -24,6 +24,7 @@ class HeadlessGame {
   struct Options {
     std::string screen = "1080x1920";
     bool render = false;
+    bool drawEveryFrame = false;  ///< with render: draw every frame, not only those read
     /// Content read by an earlier game (parsed scenes, templates, art, sounds), to read it once.
     std::shared_ptr<fp::Resources::Cache> content;
     /// A folder with resources/ and scenes/ to play instead of the shipped game (test scenes).

@@ -16,7 +16,7 @@ void InputSystem::input(Engine& engine) {
 
 void InputSystem::pumpWindowEvents(Engine& engine) {
   auto* rs = engine.system<RenderSystem>();
-  if (!rs || !rs->renderer().isWindowed()) return;
+  if (!rs || !rs->isWindowed()) return;
   if (Screen::sleepTimeout() == Screen::kNeverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
   const Renderer& r = rs->renderer();
   SDL_Event e;

@@ -25,7 +25,34 @@ std::unique_ptr<RenderSystem> RenderSystem::create(Mode mode, int width, int hei
   return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(r)));
 }
 
-void RenderSystem::render(Engine& engine) { drawFrame(engine); }
+void RenderSystem::render(Engine& engine) {
+  if (!onDemand_) {
+    drawFrame(engine);
+    return;
+  }
+  // Unread, the frame is only measured: the choices a frame makes from the ones before it (the
+  // raster a sprite whose size is on the move is drawn from) stay those of drawing every frame.
+  renderer_->setMeasureOnly(true);
+  renderer_->beginFrame(background());
+  drawList(engine);
+  renderer_->setMeasureOnly(false);
+  undrawn_ = &engine;  // the system belongs to this engine, so it outlives the mark
+}
+
+void RenderSystem::catchUp() {
+  Engine* e = undrawn_;
+  if (!e) return;
+  renderer_->beginRedraw(background());
+  drawList(*e);
+  renderer_->endFrame();
+  ++framesDrawn_;
+  undrawn_ = nullptr;
+}
+
+Renderer& RenderSystem::renderer() {
+  catchUp();
+  return *renderer_;
+}
 
 struct RenderSystem::Entry {
   DrawOrder order;
@@ -48,9 +75,13 @@ void collect(SceneObject& o, std::vector<Entry>& out) {
 }
 }  // namespace
 
-void RenderSystem::drawFrame(Engine& engine) {
+Color RenderSystem::background() {
   Camera* cam = Camera::main();
-  renderer_->beginFrame(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+  return cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+}
+
+void RenderSystem::drawList(Engine& engine) {
+  Camera* cam = Camera::main();
   std::vector<Entry>& list = list_;
   list.clear();
   engine.forEachRoot([&](SceneObject& r) { collect(r, list); });
@@ -63,10 +94,17 @@ void RenderSystem::drawFrame(Engine& engine) {
   const Affine2D world = cam ? cam->worldToPixels() : Affine2D::identity();
   for (const Entry& e : list) e.drawable->draw(*renderer_, e.order.overlay ? Affine2D::identity() : world);
   drawn_ = int(list.size());
-  renderer_->endFrame();
 }
 
-bool RenderSystem::saveScreenshot(const std::string& path) { return renderer_->savePng(path); }
+void RenderSystem::drawFrame(Engine& engine) {
+  renderer_->beginFrame(background());
+  drawList(engine);
+  renderer_->endFrame();
+  ++framesDrawn_;
+  undrawn_ = nullptr;
+}
+
+bool RenderSystem::saveScreenshot(const std::string& path) { return renderer().savePng(path); }
 
 void registerRenderComponents() {
   auto& reg = ComponentRegistry::get();

@@ -148,6 +148,12 @@ void Renderer::beginFrame(Color clear) {
   sizesThisFrame_.clear();
 }
 
+void Renderer::beginRedraw(Color clear) {
+  const SDL_Color c = render_detail::toSdlColor(clear);
+  clearColor_ = SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a);
+  clearPending_ = true;
+}
+
 void Renderer::flushClear() const {
   if (!clearPending_) return;
   clearPending_ = false;
@@ -254,22 +260,38 @@ CpuRaster* Renderer::spriteRaster(const Sprite& sprite, const Affine2D& toPixels
   const std::uint64_t seen = sizeKey(sprite.id(), exact);
   sizesThisFrame_.insert(seen);
   key = {sprite.id(), exact.width, exact.height, 0, {}};
-  if (CpuRaster* hit = cache_.findRaster(key)) return hit;
+  if (haveRaster(key)) return rasterFor(sprite, key);
   // Every size a sprite has in the first frame it is drawn is exact; later a size met for the
   // first time is a size on the move, until it holds for a second frame.
   const auto first = spriteFirstFrame_.try_emplace(sprite.id(), frame_).first->second;
   if (first != frame_ && !sizesLastFrame_.contains(seen)) {
     const RasterSize grid = quantised(exact);
     key = {sprite.id(), grid.width, grid.height, 0, {}};
-    if (CpuRaster* hit = cache_.findRaster(key)) return hit;
-    return cache_.insertRaster(key, sprite.rasterise(grid.width, grid.height));
   }
-  return cache_.insertRaster(key, sprite.rasterise(exact.width, exact.height));
+  return rasterFor(sprite, key);
+}
+
+bool Renderer::haveRaster(const TextureKey& key) {
+  return cache_.findRaster(key) || measuredRasters_.contains(sizeKey(key.owner, {key.width, key.height}));
+}
+
+CpuRaster* Renderer::rasterFor(const Sprite& sprite, const TextureKey& key) {
+  if (CpuRaster* hit = cache_.findRaster(key)) return hit;
+  if (measureOnly_) {
+    measuredRasters_.insert(sizeKey(key.owner, {key.width, key.height}));
+    return nullptr;
+  }
+  return cache_.insertRaster(key, sprite.rasterise(key.width, key.height));
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                           const FillSpec& fill) {
   if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
+  if (measureOnly_) {
+    TextureKey key;
+    if (sprite.isVector() && !sprite.flatColor()) (void)spriteRaster(sprite, toPixels, size, key);
+    return;
+  }
   if (const auto flat = sprite.flatColor()) {
     // A single flat colour stretched is a fill: no raster at screen size.
     drawRect(toPixels, size, pivot, {flat->r * tint.r, flat->g * tint.g, flat->b * tint.b, flat->a * tint.a}, fill);
@@ -283,6 +305,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 s
 
 void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                            const FillSpec& fill) {
+  if (measureOnly_) return;
   if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
   const TextureKey key{texture.id(), texture.width(), texture.height(), 0, {}};
   SDL_Texture* uploaded = cache_.find(key);
@@ -291,11 +314,13 @@ void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec
 }
 
 void Renderer::drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill) {
+  if (measureOnly_) return;
   drawFilledQuad(nullptr, toPixels, size, pivot, color, fill);
 }
 
 void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
                             Color endColor, int capVertices) {
+  if (measureOnly_) return;
   flushClear();
   SDL_RenderFlush(renderer_);  // earlier queued draws land first
   lines_.draw(canvas_.get(), pointsPx, {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)});
@@ -317,6 +342,7 @@ SDL_Texture* Renderer::textTexture(const Font& font, int sizePx, std::string_vie
 
 void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, const PixelRect& rect, TextAlign align,
                         Color color) {
+  if (measureOnly_) return;
   if (utf8.empty() || rect.width <= 0 || rect.height <= 0) return;
   const int wrap = static_cast<int>(std::floor(rect.width));
   SDL_Texture* texture = textTexture(font, sizePx, utf8, wrap, align.horizontal);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -58,6 +59,12 @@ class Renderer {
   /// Starts a frame cleared to clear. The clear is done by the first draw that does not cover it:
   /// an opaque full-frame background is copied over the last frame without one.
   void beginFrame(Color clear);
+  /// Starts drawing again the frame last begun, without counting a new frame: a frame that was
+  /// measured (below) and is now read is drawn with the same choices as if drawn at its time.
+  void beginRedraw(Color clear);
+  /// While on, the draw calls of a frame write no pixel and keep only what later frames depend
+  /// on (the sizes each sprite had, the rasters it needs); endFrame must not be called.
+  void setMeasureOnly(bool on) { measureOnly_ = on; }
   /// Draws the local rectangle of size, with pivot (0..1, bottom left 0,0) at the local origin, through toPixels.
   void drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot = {0.5f, 0.5f},
                   Color tint = {}, const FillSpec& fill = {});
@@ -112,6 +119,9 @@ class Renderer {
                    const FillSpec& fill);
   void flushClear() const;
   [[nodiscard]] CpuRaster* spriteRaster(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, TextureKey& key);
+  /// The cached raster for key, made now if missing; a measured frame only notes that it would be.
+  [[nodiscard]] CpuRaster* rasterFor(const Sprite& sprite, const TextureKey& key);
+  [[nodiscard]] bool haveRaster(const TextureKey& key);
   [[nodiscard]] SDL_Texture* textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
                                          HAlign align);
 
@@ -124,10 +134,12 @@ class Renderer {
   std::vector<SDL_Vertex> vertices_;  // kept between draws
   std::vector<int> indices_;
   mutable bool clearPending_ = false;
+  bool measureOnly_ = false;
   std::uint32_t clearColor_ = 0;
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> spriteFirstFrame_;  // sprite id -> frame it was first drawn
   SizeSet sizesLastFrame_, sizesThisFrame_;
+  std::unordered_set<std::uint64_t> measuredRasters_;  // rasters measured frames would have made
 };
 
 }  // namespace fp

@@ -1,0 +1,96 @@
+// Headless games draw a frame only when it is read: a screenshot after frames that were never
+// drawn must show exactly what drawing every one of them would have shown.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/RenderSystem.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using fp::test::GameWorld;
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Moment {
+  const char* name;
+  std::function<void(GameWorld&)> play;  // from the start of level 1 to the moment shot
+};
+
+/// Plays to the moment in a game that draws every frame or only what is read; the PNG's bytes.
+std::string shoot(const Moment& m, bool everyFrame, long* framesDrawn) {
+  GameWorld::Options o;
+  o.render = true;
+  o.screen = "480x800";  // small frames: the side that draws every frame stays quick
+  o.drawEveryFrame = everyFrame;
+  GameWorld w(o);
+  w.startLevel(1);
+  m.play(w);
+  auto* render = w.engine().system<fp::RenderSystem>();
+  EXPECT_EQ(render->drawsOnDemand(), !everyFrame);
+  const long before = render->framesDrawn();
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("headless-" + std::string(m.name) + (everyFrame ? "-every" : "-read") + ".png");
+  EXPECT_TRUE(render->saveScreenshot(file.string()));
+  *framesDrawn = before;
+  std::string bytes = readFile(file);
+  if (!std::getenv("FP_KEEP_SHOTS")) std::filesystem::remove(file);
+  return bytes;
+}
+
+TEST(HeadlessDrawingTest, AScreenshotAfterUndrawnFramesEqualsOneAfterDrawnFrames) {
+  const Moment moments[] = {
+      {"drawing",
+       [](GameWorld& w) {
+         w.drag({{0, -420}, {0, 100}}, 14, false);
+       }},
+      {"walking",
+       [](GameWorld& w) {
+         w.drag({{0, -420}, {0, 420}});
+         w.seconds(0.4);
+       }},
+      // Won: the panel is up and the counters scale in, drawn from rasters chosen by the sizes of
+      // the frames before, which an undrawn frame must keep track of as a drawn one does.
+      {"won",
+       [](GameWorld& w) {
+         w.drag({{0, -420}, {0, 420}});
+         w.seconds(1.75);
+       }},
+  };
+  for (const Moment& m : moments) {
+    long drawnEvery = 0, drawnRead = 0;
+    const std::string every = shoot(m, true, &drawnEvery);
+    const std::string read = shoot(m, false, &drawnRead);
+    ASSERT_GT(every.size(), 1000u) << m.name;
+    EXPECT_TRUE(every == read) << m.name << ": the frames differ";
+    EXPECT_GT(drawnEvery, 20) << m.name;
+    EXPECT_EQ(drawnRead, 0) << m.name << ": nothing read, nothing drawn";
+  }
+}
+
+TEST(HeadlessDrawingTest, AReadDrawsOnceAndOnlyWhenAFrameHasPassed) {
+  GameWorld::Options o;
+  o.render = true;
+  GameWorld w(o);
+  w.startLevel(1);
+  auto* render = w.engine().system<fp::RenderSystem>();
+  EXPECT_EQ(render->framesDrawn(), 0);
+  (void)render->renderer().readPixel(540, 960);
+  (void)render->renderer().readPixel(10, 10);
+  EXPECT_EQ(render->framesDrawn(), 1) << "two reads of one frame draw it once";
+  w.frames(5);
+  EXPECT_EQ(render->framesDrawn(), 1);
+  (void)render->renderer().readPixel(540, 960);
+  EXPECT_EQ(render->framesDrawn(), 2);
+}
+
+}  // namespace
