@@ -18,7 +18,8 @@ namespace {
 using nlohmann::json;
 
 // The command line is made of fixed strings and the test's own temporary paths.
-std::vector<json> runScript(const std::vector<json>& script, const std::string& args, const char* name) {
+std::vector<json> runScript(const std::vector<json>& script, const std::string& args, const char* name,
+                            const char* sdkConfig = FP_SOURCE_DIR "/tests/data/ads/fast-sdk.json") {
   const auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -27,8 +28,7 @@ std::vector<json> runScript(const std::vector<json>& script, const std::string& 
     for (const json& line : script) out << line.dump() << "\n";
   }
   const std::string cmd = std::string(FP_FOURPATHS_BIN) + " --script " + (dir / "script.jsonl").string() +
-                          " --online --screen 540x960 --sdk-config " FP_SOURCE_DIR
-                          "/tests/data/ads/fast-sdk.json --data-dir " +
+                          " --online --screen 540x960 --sdk-config " + sdkConfig + " --data-dir " +
                           (dir / "data").string() + " " + args + " 2>/dev/null";
   std::vector<json> answers;
   FILE* p = popen(cmd.c_str(), "r");
@@ -187,6 +187,35 @@ TEST(AdsFlow, TheAppOpenAdComesWithTheReturnToTheForeground) {
   EXPECT_EQ(r[1]["on_screen"], "app_open");
   EXPECT_EQ(r[2]["format"], "app_open");
   EXPECT_TRUE(r[3]["on_screen"].is_null());
+}
+
+TEST(AdsFlow, AFreshStartAsksForConsentOnceAndTheAnswerOpensTheSplash) {
+  std::vector<json> s = {
+      {{"cmd", "frames"}, {"n", 10}},
+      {{"cmd", "consent"}},
+      {{"cmd", "scene"}},
+      {{"cmd", "press"}, {"path", "ConsentDialog/Card/Privacy Policy"}},
+      {{"cmd", "opened"}},
+      {{"cmd", "consent"}, {"answer", "decline"}},
+      {{"cmd", "frames"}, {"n", 2}},
+      {{"cmd", "scene"}},
+      {{"cmd", "setting"}, {"key", "ConsentAnswer"}},
+  };
+  const char* config = FP_SOURCE_DIR "/tests/data/ads/consent-sdk.json";
+  auto all = runScript(s, "", "fourpaths-ads-consent", config);
+  std::vector<json> r;
+  for (const json& a : all)
+    if (!a.value("ok", false) || a["cmd"] == "consent" || a["cmd"] == "scene" || a["cmd"] == "opened" ||
+        a["cmd"] == "setting")
+      r.push_back(a);
+  ASSERT_EQ(r.size(), 6u) << json(r).dump();
+  EXPECT_TRUE(r[0]["form"]);
+  EXPECT_FALSE(r[0]["can_request_ads"]);
+  EXPECT_EQ(r[1]["name"], "Startup") << "the form holds the start-up scene";
+  EXPECT_EQ(r[2]["urls"], json::array({"https://fourpaths.example/privacy"}));
+  EXPECT_TRUE(r[3]["can_request_ads"]) << "a declined form is an answer too";
+  EXPECT_EQ(r[4]["name"], "Splash");
+  EXPECT_EQ(r[5]["value"], 2);
 }
 
 }  // namespace
