@@ -5,6 +5,7 @@
 #include "game/advertising/AdsManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/Sdk.h"
 #include "support/GameWorld.h"
 
@@ -42,12 +43,20 @@ void BM_GameplayFrame(benchmark::State& state) {
     m->Show_BannerAd1();
   else
     m->Hide_BannerAd1();
-  w.frames(3);  // warm the raster caches
+  auto* render = w.engine().system<fp::RenderSystem>();
+  if (!render) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  render->setDrawOnDemand(false);  // every frame is drawn, as in the window
+  w.frames(3);                     // warm the raster caches
   if (fp::sdk::Sdk::ads().bannersOnScreen().size() != (banner ? 1u : 0u)) {
     state.SkipWithError("the banner is not as asked");
     return;
   }
+  const long drawnBefore = render->framesDrawn();
   for (auto _ : state) w.engine().runFrame(fp::kFixedFrameTime);
+  if (render->framesDrawn() - drawnBefore != long(state.iterations())) state.SkipWithError("frames were not drawn");
   state.SetLabel(banner ? "with the small banner" : "without a banner");
 }
 BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
