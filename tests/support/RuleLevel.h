@@ -18,9 +18,15 @@
 namespace fp::test {
 
 class RuleLevel : public GameWorld {
+  static Options optionsFor(std::string screen) {
+    Options o;
+    o.screen = std::move(screen);
+    return o;
+  }
+
  public:
   explicit RuleLevel(const std::string& name, std::string screen = "1080x1920")
-      : GameWorld(Options{std::move(screen)}) {
+      : GameWorld(optionsFor(std::move(screen))) {
     const std::string shown = "tests/data/levels/rules/" + name + ".json";
     auto proto = engine().resources().loadFile(FP_TEST_DATA "/levels/rules/" + name + ".json", shown);
     if (!proto) throw std::runtime_error("cannot read " + shown);

@@ -57,7 +57,9 @@ void checkPanel(const char* screen, int count, bool shots) {
       }
       rig.world->seconds(1.1);
       ASSERT_TRUE(rig.cp()->Skip_it->activeSelf()) << tag;
-      if (shots) EXPECT_TRUE(render->saveScreenshot(shotPath("promo_" + tag + "_with_skip"))) << tag;
+      if (shots) {
+        EXPECT_TRUE(render->saveScreenshot(shotPath("promo_" + tag + "_with_skip"))) << tag;
+      }
 
       fp::SceneObject* container = rig.cp()->CP_Parent.get();
       const fp::Rect panel = screenRect(container->parent());
