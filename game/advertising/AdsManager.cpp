@@ -93,7 +93,7 @@ void AdsManager::awake() {
 }
 
 void AdsManager::start() {
-  Sdk::gameAnalytics().initialize();
+  Sdk::gameMetrics().initialize();
   invoke(1.0f, [this] { Admob_Init(); });
 }
 

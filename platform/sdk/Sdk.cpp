@@ -10,7 +10,7 @@ struct Services {
   SdkConfig config;
   std::shared_ptr<AdsService> ads;
   std::unique_ptr<ConsentService> consent;
-  GameAnalytics gameAnalytics;
+  GameMetrics gameMetrics;
   MainThreadExecutor mainThread;
   AppStateNotifier appState;
   // Last, so it goes first: its worker threads may still post to the executor until they are joined.
@@ -40,7 +40,7 @@ void Sdk::uninstall() { g_services.reset(); }
 AdsService& Sdk::ads() { return *services().ads; }
 ConsentService& Sdk::consent() { return *services().consent; }
 AnalyticsService& Sdk::analytics() { return *services().analytics; }
-GameAnalytics& Sdk::gameAnalytics() { return services().gameAnalytics; }
+GameMetrics& Sdk::gameMetrics() { return services().gameMetrics; }
 MainThreadExecutor& Sdk::mainThread() { return services().mainThread; }
 AppStateNotifier& Sdk::appState() { return services().appState; }
 const SdkConfig& Sdk::config() { return services().config; }

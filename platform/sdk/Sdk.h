@@ -13,7 +13,7 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/AppStateNotifier.h"
 #include "platform/sdk/ConsentService.h"
-#include "platform/sdk/GameAnalytics.h"
+#include "platform/sdk/GameMetrics.h"
 #include "platform/sdk/MainThreadExecutor.h"
 #include "platform/sdk/SdkConfig.h"
 
@@ -31,7 +31,7 @@ class Sdk {
   [[nodiscard]] static AdsService& ads();
   [[nodiscard]] static ConsentService& consent();
   [[nodiscard]] static AnalyticsService& analytics();
-  [[nodiscard]] static GameAnalytics& gameAnalytics();
+  [[nodiscard]] static GameMetrics& gameMetrics();
   [[nodiscard]] static MainThreadExecutor& mainThread();
   [[nodiscard]] static AppStateNotifier& appState();
   [[nodiscard]] static const SdkConfig& config();  ///< What the services were built from.

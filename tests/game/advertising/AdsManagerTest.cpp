@@ -8,6 +8,7 @@
 #include "AdsRig.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
+#include "platform/sdk/Sdk.h"
 #include "platform/sdk/SimulatedAds.h"
 
 namespace {
@@ -107,15 +108,18 @@ TEST(AdsManagerInitialisation, OnlyAReadyAdapterWithAMatchingNameStartsTheLoads)
     ASSERT_FALSE(events.empty()) << k.name;
     EXPECT_EQ(events.front(), "AdmobInitializing") << k.name;
     EXPECT_EQ(contains(events, "AdmobInitialized"), k.adapters.size() == 1 && k.adapters[0].ready) << k.name;
-    if (!k.adapters.empty() && !k.adapters[0].ready)
+    if (!k.adapters.empty() && !k.adapters[0].ready) {
       EXPECT_TRUE(log.contains("ZOK -> Adapter: Waiting not ready.Name=fp.sdk.MobileAds")) << k.name;
+    }
   }
 }
 
 TEST(AdsManagerInitialisation, InitialisationWaitsOneSecondOfGameTime) {
   AdsRig rig;
+  ASSERT_FALSE(fp::sdk::Sdk::gameMetrics().initialized()) << "the rig installs fresh services";
   rig.addManager();
   rig.world().seconds(0.9);
+  EXPECT_TRUE(fp::sdk::Sdk::gameMetrics().initialized()) << "the game-metrics service starts at once";
   EXPECT_TRUE(AdsRig::events().empty());
   rig.world().seconds(0.2);
   EXPECT_EQ(AdsRig::events(), std::vector<std::string>{"AdmobInitializing"});

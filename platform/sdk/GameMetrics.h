@@ -2,9 +2,9 @@
 // The second analytics service, for game-progress reporting. The game only initialises it.
 namespace fp::sdk {
 
-class GameAnalytics {
+class GameMetrics {
  public:
-  /// Starts it (once) and writes "GameAnalytics: initialized" to the log.
+  /// Starts it (once) and writes "game metrics: initialized" to the log.
   void initialize();
   [[nodiscard]] bool initialized() const { return initialized_; }
 

@@ -1,13 +1,13 @@
-#include "platform/sdk/GameAnalytics.h"
+#include "platform/sdk/GameMetrics.h"
 
 #include "platform/core/Log.h"
 
 namespace fp::sdk {
 
-void GameAnalytics::initialize() {
+void GameMetrics::initialize() {
   if (initialized_) return;
   initialized_ = true;
-  fp::log::info("GameAnalytics: initialized");
+  fp::log::info("game metrics: initialized");
 }
 
 }  // namespace fp::sdk
