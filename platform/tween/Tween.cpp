@@ -52,6 +52,9 @@ void Tween::reset() {
   loops_ = 1;
   duration_ = delay_ = 0;
   time_ = 0;
+  loopTime_ = invDuration_ = 0;
+  backwards_ = false;
+  playLength_ = 0;
   target_.reset();
   owner_.reset();
   start_ = end_ = {};
@@ -67,16 +70,16 @@ void Tween::reset() {
 
 // ---- values -------------------------------------------------------------------------------
 
-SceneObject* Tween::transformTarget() const {
+SceneObject* Tween::transformTarget(Live* target) const {
   // Only the transform kinds target an object; the others may hold a component.
   bool onObject = kind_ == Kind::Position || kind_ == Kind::LocalPosition || kind_ == Kind::LocalY ||
                   kind_ == Kind::Scale;
-  return onObject ? static_cast<SceneObject*>(target_.get()) : nullptr;
+  return onObject ? static_cast<SceneObject*>(target) : nullptr;
 }
 
 void Tween::readStart() {
   if (targetLost()) return;
-  auto* o = transformTarget();
+  auto* o = transformTarget(target_.get());
   switch (kind_) {
     case Kind::Position: start_ = o->transform().position(); break;
     case Kind::LocalPosition: start_ = o->transform().localPosition(); break;
@@ -89,10 +92,15 @@ void Tween::readStart() {
 }
 
 void Tween::apply(float progress) {
-  if (targetLost() || kind_ == Kind::Sequence) return;
+  if (targetLost()) return;
+  apply(target_.get(), progress);
+}
+
+void Tween::apply(Live* target, float progress) {
+  if (kind_ == Kind::Sequence) return;
   Vec3 v = start_ + (end_ - start_) * progress;
   if (snapping_) v = {std::round(v.x), std::round(v.y), std::round(v.z)};
-  auto* o = transformTarget();
+  auto* o = transformTarget(target);
   switch (kind_) {
     case Kind::Position: o->transform().setPosition(v); break;
     case Kind::LocalPosition: o->transform().setLocalPosition(v); break;
@@ -118,6 +126,10 @@ float Tween::finalPhase() const {
 
 void Tween::play() {
   state_ = State::Playing;
+  loopTime_ = 0;
+  backwards_ = false;
+  invDuration_ = duration_ > 0 ? 1 / duration_ : 0;
+  playLength_ = duration_ <= 0 ? 0.0 : loops_ < 0 ? std::numeric_limits<double>::infinity() : double(duration_) * loops_;
   readStart();
   runPlay();
 }
@@ -130,29 +142,34 @@ void Tween::finish(bool runComplete) {
 bool Tween::step(double dt, double& leftover) {
   leftover = 0;
   if (!isActive()) return true;
-  if (targetLost()) {
+  Live* const target = hasTarget_ ? target_.get() : nullptr;  // resolved once per step
+  if (hasTarget_ && !target) {
     state_ = State::Done;  // quietly: the thing it drove is gone
     return true;
   }
   time_ += dt;
+  float advance = static_cast<float>(dt);
   if (state_ == State::Waiting) {
     if (time_ + kTimeEpsilon < delay_) return false;
     play();
     if (state_ != State::Playing) return true;  // killed in its own onPlay
+    advance = static_cast<float>(time_ - delay_);  // only the time past the delay plays
   }
-  double played = time_ - delay_;
   if (kind_ == Kind::Sequence) return stepSequence(dt, leftover);
-  double total = duration_ <= 0 ? 0.0 : loops_ < 0 ? std::numeric_limits<double>::infinity() : double(duration_) * loops_;
-  if (played + kTimeEpsilon >= total) {
-    apply(evaluate(ease_, finalPhase()));
-    leftover = played - total > 0 ? played - total : 0;
+  const double played = time_ - delay_;
+  if (played + kTimeEpsilon >= playLength_) {
+    if (!targetLost()) apply(target_.get(), evaluate(ease_, finalPhase()));
+    leftover = played - playLength_ > 0 ? played - playLength_ : 0;
     if (state_ == State::Playing) finish(true);
     return true;
   }
-  double loop = std::floor(played / duration_);
-  float t = float((played - loop * duration_) / duration_);
-  if (loopType_ == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0) t = 1 - t;
-  apply(evaluate(ease_, t));
+  loopTime_ += advance;
+  while (loopTime_ >= duration_) {  // duration_ > 0 here: a zero duration ended above
+    loopTime_ -= duration_;
+    backwards_ = loopType_ == LoopType::Yoyo && !backwards_;
+  }
+  const float t = loopTime_ * invDuration_;
+  apply(target, evaluate(ease_, backwards_ ? 1 - t : t));
   return state_ != State::Playing;
 }
 

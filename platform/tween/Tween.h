@@ -111,8 +111,9 @@ class Tween {
   bool stepSequence(double dt, double& leftover);
   void play();
   void readStart();
-  [[nodiscard]] SceneObject* transformTarget() const;
+  [[nodiscard]] SceneObject* transformTarget(Live* target) const;
   void apply(float progress);
+  void apply(Live* target, float progress);  // target: the live target, resolved by the caller
   void finish(bool runComplete);
   [[nodiscard]] bool targetLost() const { return hasTarget_ && !target_.get(); }
   [[nodiscard]] bool ownerLost() const { return hasOwner_ && !owner_.get(); }
@@ -132,6 +133,12 @@ class Tween {
   float duration_ = 0;
   float delay_ = 0;
   double time_ = 0;
+  // While playing: the time into the current loop, its direction, and the whole play's length,
+  // so a step is a float add and multiply rather than a divide and a floor.
+  float loopTime_ = 0;
+  float invDuration_ = 0;
+  bool backwards_ = false;
+  double playLength_ = 0;
   long createdFrame_ = 0;
   uint32_t serial_ = 1;
   Handle<Live> target_;
