@@ -14,14 +14,17 @@
 #include "platform/core/Resources.h"
 
 namespace {
+// Allocations of the thread that runs the frames; the game's background threads (downloads,
+// uploads) allocate on their own time and are not a frame's doing.
 std::atomic<long> gAllocations{0};
+thread_local bool tCounting = false;
 }  // namespace
 
-// Every allocation of this test binary is counted; only the frames below read the count.
+// While a thread counts, each of its allocations is counted.
 // (The compiler pairs the inlined malloc with the delete below and warns of a mismatch it cannot see.)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -58,7 +61,9 @@ long allocationsWhileWalking(bool render, const app::LevelSolution& solution) {
     EXPECT_TRUE(game.startLevel(kLevel)) << game.error();
     for (const auto& path : solution.walkers) game.drag(path, 14, true, 1);
     const long before = gAllocations.load();
+    tCounting = true;
     game.frames(kFrames);
+    tCounting = false;
     counted = gAllocations.load() - before;
   }
   return counted;
