@@ -48,6 +48,7 @@ const app::LevelSolution& solution() {
 fp::test::GameWorld::Options rendered() {
   fp::test::GameWorld::Options o;
   o.render = true;
+  o.drawEveryFrame = true;  // each timed frame is drawn, as in a window
   return o;
 }
 

@@ -53,6 +53,7 @@ long allocationsWhileWalking(bool render, const app::LevelSolution& solution) {
   static const auto content = std::make_shared<fp::Resources::Cache>();  // read once for both games
   app::HeadlessGame::Options options;
   options.render = render;
+  options.drawEveryFrame = true;  // headless games otherwise draw only the frames that are read
   options.content = content;
   app::HeadlessGame game(options);
   EXPECT_EQ(game.error(), "");
