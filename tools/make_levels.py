@@ -721,7 +721,11 @@ def make_gameplay_scene(levels):
          "children": [
              {"id": "hintCount", "name": "Hint Count", "components": [rect(40, -40, 60, 60), image("Art/UI/white", "#e0403a")],
               "children": [{"id": "hintCounter", "name": "Counter", "components": [rect(0, 0, 60, 60), text("2", 40, color="#ffffff")]}]},
-             {"id": "hintAd", "name": "Hint Ad", "active": False, "components": [rect(0, 0, 130, 130), image("Art/UI/hint_ad")]}]}]},
+             {"id": "hintAd", "name": "Hint Ad", "active": False, "components": [rect(0, 0, 130, 130), image("Art/UI/hint_ad")]}]},
+        # Says why a level was lost during the second before the replay.
+        {"id": "lossLine", "name": "Loss Line", "active": False, "components": [
+            rect(0, -330, 820, 130, (0.5, 1)), image("Art/UI/white", "#1d2b3acc")], "children": [
+            {"id": "lossText", "name": "Loss Text", "components": [rect(0, 0, 800, 120), text("", 64, color="#ffffff")]}]}]},
         {"id": "levelComplete", "name": "Level Complete", "active": False, "components": [
             rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/UI/white", "#00000099", True)],
          "children": [
@@ -741,6 +745,15 @@ def make_gameplay_scene(levels):
                  button(-265, 110, 330, 130, "Art/UI/button_orange", "Bonus", "Give_Germs(true)", oid="bonusButton", anchor=(0.5, 0)),
                  button(85, 110, 330, 130, "Art/UI/button", "Claim", "Give_Germs(false)", size=50, anchor=(0.5, 0)),
                  button(345, 110, 150, 130, "Art/UI/button_blue", "Retry", "Retry()", size=40, anchor=(0.5, 0))]}]}]}
+    # Above the panel's dim, laid out as the safe area: the gem counter moves here on a win.
+    ui["children"].append({"id": "gemFront", "name": "Front Safe Area", "components": [
+        rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "SafeArea"}]})
+    confetti = {"id": "confetti", "name": "Confetti", "position": [0, -1.5, 0], "children": [
+        {"name": f"Confetti {colour}", "components": [
+            {"type": "ParticleSystem", "count": 22, "lifetime": 1.8, "speed": 7, "speedJitter": 0.45, "spread": 120, "gravity": 7,
+             "sprite": "Art/UI/white", "startColor": hexc, "endColor": hexc + "00",
+             "startSize": 0.2, "endSize": 0.12, "playOnAwake": False},
+            {"type": "ParticleRenderer", "sortingOrder": 20}]} for colour, hexc in COLOURS.items()]}
     objects = [
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#8fd18a"}]},
@@ -758,6 +771,7 @@ def make_gameplay_scene(levels):
             {"name": "Park", "components": [rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/Level/background")]}]},
         {"id": "levelParent", "name": "LevelParent"},
         ui,
+        confetti,
         {"name": "Targets", "components": [{"type": "Targets", "Text_Targets": [{"ref": "gemCounter"}]}]},
         # Home: the button and the back key return to the menu through the loading screen.
         {"id": "goto", "name": "GotoScene", "components": [{"type": "GotoScene"}, {"type": "BackKey", "SceneName": "Menu",
@@ -767,7 +781,8 @@ def make_gameplay_scene(levels):
             "Reward_Germs": {"ref": "reward"}, "Level_Text": {"ref": "levelText"}, "_camera": {"ref": "camera"},
             "LevelParent": {"ref": "levelParent"}, "LevelComplete": {"ref": "levelComplete"},
             "Hint": {"ref": "hintButton"}, "Hint_Ad": {"ref": "hintAd"}, "Hint_Count": {"ref": "hintCount"},
-            "Counter": {"ref": "hintCounter"}, "Bonus_Button": {"ref": "bonusButton"}, "All_Done": {"ref": "allDone"}}]},
+            "Counter": {"ref": "hintCounter"}, "Bonus_Button": {"ref": "bonusButton"}, "All_Done": {"ref": "allDone"},
+            "Loss_Text": {"ref": "lossText"}, "Confetti": {"ref": "confetti"}, "Gem_Counter_Front": {"ref": "gemFront"}}]},
     ]
     write("scenes/GamePlay.json", {"objects": objects})
     # The level count lives in the game state; every scene that needs the state carries this template.

@@ -6,6 +6,7 @@
 #include "game/cross_promotion/CP_Manager.h"
 #include "game/hazards/DiamondCollect.h"
 #include "game/app_shell/SoundEffects.h"
+#include "game/level_play/Character.h"
 #include "game/level_play/GameManager.h"
 #include "game/level_play/ScreenVariant.h"
 #include "game/level_play/Level.h"
@@ -19,6 +20,8 @@
 #include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/tween/Animator.h"
+#include "platform/tween/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -102,8 +105,56 @@ void GamePlayManager::Generate_Level() {
   if (Level* level = currentLevel.get()) level->_manager = this;
 }
 
+std::string GamePlayManager::lossReason(const std::string& tag) {
+  if (tag == "Player") return "Paths crossed";
+  if (tag == "Thief") return "Caught by a thief";
+  if (tag == "Vehical") return "Hit by a car";
+  if (tag == "Barrier") return "Barrier closed";
+  if (tag == "Obstacles" || tag == "RemoveObs") return "Blocked by an obstacle";
+  return "Didn't reach home";
+}
+
+void GamePlayManager::showLoss() {
+  Level* level = currentLevel.get();
+  if (!level) return;
+  std::string why;
+  std::vector<fp::Handle<fp::Image>> images;
+  for (auto& p : level->Players) {
+    Character* c = p.get();
+    if (!c || c->isReach) continue;
+    // A cause named by a touch says more than "didn't reach home"; the first one found is shown.
+    if (why.empty() || (!c->failedOn().empty() && why == lossReason(""))) why = lossReason(c->failedOn());
+    if (c->failedOn().empty())
+      if (fp::Animator* a = c->_animate.get()) a->setTrigger("Collide");  // touched walkers shake already
+    if (fp::SceneObject* body = c->Player.get())
+      for (fp::Image* img : body->getComponentsInChildren<fp::Image>()) images.emplace_back(img);
+  }
+  if (why.empty()) why = lossReason("");
+  fp::log::info("Level lost: " + why);
+  if (fp::Text* t = Loss_Text.get()) {
+    t->setText(why);
+    t->object().setActive(true);
+    if (fp::SceneObject* backing = t->object().parent()) backing->setActive(true);
+  }
+  startCoroutine(flashFailed(std::move(images)));
+}
+
+fp::Task GamePlayManager::flashFailed(std::vector<fp::Handle<fp::Image>> images) {
+  std::vector<fp::Color> base;
+  for (auto& h : images) base.push_back(h ? h->color : fp::Color{1, 1, 1, 1});
+  // Three red pulses in the replay's second; the art has its own colour again before the reload.
+  for (int pulse = 0; pulse < 6; ++pulse) {
+    const bool red = pulse % 2 == 0;
+    for (size_t i = 0; i < images.size(); ++i)
+      if (fp::Image* img = images[i].get())
+        img->setColor(red ? fp::Color{1.0f, 0.35f, 0.35f, base[i].a} : base[i]);
+    co_await fp::waitSeconds(red ? 0.18f : 0.1f);
+  }
+}
+
 void GamePlayManager::LevelDecision(bool val) {
   if (!val) {
+    showLoss();
     invoke(1.0f, [this] { Retry(); });
     return;
   }
@@ -129,6 +180,13 @@ void GamePlayManager::LevelDecision(bool val) {
   setActive(All_Done, MaxLevels > 0 && retry_Level == MaxLevels - 1);
   setActive(LevelComplete, true);
   showAdAvailability();
+  if (fp::SceneObject* confetti = Confetti.get()) {
+    confetti->setActive(true);
+    for (auto* burst : confetti->getComponentsInChildren<fp::ParticleSystem>()) burst->play();
+  }
+  // The gem counter comes out from under the dim while the gems fly into it.
+  if (fp::SceneObject* front = Gem_Counter_Front.get(); front && Germs_Bar)
+    Germs_Bar->object().setParent(front, true);
   if (AdsManager::Instance) {
     AdsManager::Instance->Hide_BannerAd1();
     AdsManager::Instance->Show_BannerAd_Medium(BannerPosition::Center);

@@ -2,6 +2,7 @@
 // The gameplay scene's controller: places the level, offers the hint, paces interstitials, and
 // turns the level's outcome into a replay or the level-complete panel and the gem reward.
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -33,6 +35,12 @@ class GamePlayManager : public fp::Component {
   fp::Handle<fp::Button> Bonus_Button;
   /// Shown on the level-complete panel when the last shipped level has been won.
   fp::Handle<fp::SceneObject> All_Done;
+  /// The short line that says why a level was lost (its parent is the line's backing, shown with it).
+  fp::Handle<fp::Text> Loss_Text;
+  /// Particle bursts played on a win.
+  fp::Handle<fp::SceneObject> Confetti;
+  /// Drawn above the level-complete panel's dim on a win, so the gems visibly fly into it.
+  fp::Handle<fp::SceneObject> Gem_Counter_Front;
 
   fp::Handle<Level> currentLevel;
   int levelIndex = 0;
@@ -57,7 +65,10 @@ class GamePlayManager : public fp::Component {
         .field("Hint_Count", &GamePlayManager::Hint_Count)
         .field("Counter", &GamePlayManager::Counter)
         .field("Bonus_Button", &GamePlayManager::Bonus_Button)
-        .field("All_Done", &GamePlayManager::All_Done);
+        .field("All_Done", &GamePlayManager::All_Done)
+        .field("Loss_Text", &GamePlayManager::Loss_Text)
+        .field("Confetti", &GamePlayManager::Confetti)
+        .field("Gem_Counter_Front", &GamePlayManager::Gem_Counter_Front);
   }
 
   /// The level's outcome: true = won.
@@ -73,6 +84,8 @@ class GamePlayManager : public fp::Component {
   [[nodiscard]] bool levelEnd() const { return isLevelEnd; }
   [[nodiscard]] bool nextSceneAsked() const { return nextScene; }
   [[nodiscard]] bool germsPaid() const { return germs_Paid; }
+  /// What a loss line says for the tag of what failed a walker (empty tag: it never reached home).
+  [[nodiscard]] static std::string lossReason(const std::string& tag);
   /// A rewarded advertisement can be shown now.
   [[nodiscard]] static bool rewardAdReady();
 
@@ -93,6 +106,9 @@ class GamePlayManager : public fp::Component {
   [[nodiscard]] int nextLevelIndex() const;
   /// Makes the bonus button and the hint's advertisement face say whether an advertisement is ready.
   void showAdAvailability();
+  /// The failing walkers flash and shake and the loss line says why, until the replay.
+  void showLoss();
+  fp::Task flashFailed(std::vector<fp::Handle<fp::Image>> images);
 
   bool nextScene = false;
   bool level_Comp = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/hazards/MoveDiamond.h"
 #include "game/hazards/Road.h"
 #include "game/app_shell/SoundEffects.h"
 #include "game/level_play/Character.h"
@@ -19,7 +20,8 @@ void Level::MovePlayer(bool val) {
   if (GamePlayManager* m = _manager.get()) {
     if (auto* bar = m->Germs_Bar.get()) bar->restart("Out");
   }
-  if (auto* d = Diamond_Collect.get()) d->restart("In");
+  // The diamond pill would only say "0" on a level without diamonds.
+  if (auto* d = Diamond_Collect.get(); d && object().getComponentInChildren<MoveDiamond>(true)) d->restart("In");
   IgnoreCollider(-1);
   // Copies: a walker that fails at once may change what the level holds.
   auto players = Players;

@@ -24,7 +24,8 @@ void ParticleSystem::play() {
     float angle = 90 + rng.range(-spread / 2, spread / 2);
     Vec2 dir{std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)};
     particles_.push_back({origin, startSize, startColor, angle - 90});
-    motion_.push_back({dir * speed, 0});
+    const float s = speedJitter > 0 ? speed * (1 + rng.range(-speedJitter, speedJitter)) : speed;
+    motion_.push_back({dir * s, 0});
   }
 }
 

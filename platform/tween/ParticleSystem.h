@@ -28,6 +28,7 @@ class ParticleSystem : public Component {
   int count = 10;                  ///< Particles per burst.
   float lifetime = 0.5f;           ///< Seconds each lives.
   float speed = 2;                 ///< Start speed, world units per second.
+  float speedJitter = 0;           ///< Each start speed is speed times 1 ± up to this fraction (0: all alike).
   float spread = 360;              ///< Degrees around straight up that start directions fill.
   float gravity = 0;               ///< Downward acceleration, world units per second squared.
   std::string sprite;              ///< Sprite resource path.
@@ -43,6 +44,7 @@ class ParticleSystem : public Component {
     f.field("count", &ParticleSystem::count)
         .field("lifetime", &ParticleSystem::lifetime)
         .field("speed", &ParticleSystem::speed)
+        .field("speedJitter", &ParticleSystem::speedJitter)
         .field("spread", &ParticleSystem::spread)
         .field("gravity", &ParticleSystem::gravity)
         .field("sprite", &ParticleSystem::sprite)

@@ -14,6 +14,7 @@
 #include "game/level_play/Level.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/tween/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
@@ -267,6 +268,25 @@ TEST(LevelEndTest, TheCollectedLineShowsOnlyWhenSomethingWasCollected) {
     win(w, 5, diamonds);
     EXPECT_EQ(w.manager()->Collected_Germs->object().activeInHierarchy(), diamonds > 0) << diamonds;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelEndTest, AWinBurstsConfettiAndLiftsTheGemCounterAboveTheDim) {
+  GameWorld w;
+  w.startLevel(1);
+  game::GamePlayManager* m = w.manager();
+  ASSERT_TRUE(m->Confetti && m->Gem_Counter_Front);
+  auto bursts = m->Confetti->getComponentsInChildren<fp::ParticleSystem>();
+  ASSERT_FALSE(bursts.empty());
+  for (auto* b : bursts) EXPECT_FALSE(b->isPlaying());
+  m->LevelDecision(true);
+  for (auto* b : bursts) EXPECT_TRUE(b->isPlaying());
+  EXPECT_EQ(m->Germs_Bar->object().parent(), m->Gem_Counter_Front.get());
+  w.seconds(2.5);
+  for (auto* b : bursts) EXPECT_FALSE(b->isPlaying()) << "a burst, not a stream";
 }
 
 }  // namespace
