@@ -771,7 +771,6 @@ def make_gameplay_scene(levels):
             {"name": "Park", "components": [rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/Level/background")]}]},
         {"id": "levelParent", "name": "LevelParent"},
         ui,
-        confetti,
         {"name": "Targets", "components": [{"type": "Targets", "Text_Targets": [{"ref": "gemCounter"}]}]},
         # Home: the button and the back key return to the menu through the loading screen.
         {"id": "goto", "name": "GotoScene", "components": [{"type": "GotoScene"}, {"type": "BackKey", "SceneName": "Menu",
@@ -782,7 +781,7 @@ def make_gameplay_scene(levels):
             "LevelParent": {"ref": "levelParent"}, "LevelComplete": {"ref": "levelComplete"},
             "Hint": {"ref": "hintButton"}, "Hint_Ad": {"ref": "hintAd"}, "Hint_Count": {"ref": "hintCount"},
             "Counter": {"ref": "hintCounter"}, "Bonus_Button": {"ref": "bonusButton"}, "All_Done": {"ref": "allDone"},
-            "Loss_Text": {"ref": "lossText"}, "Confetti": {"ref": "confetti"}, "Gem_Counter_Front": {"ref": "gemFront"}}]},
+            "Loss_Text": {"ref": "lossText"}, "Gem_Counter_Front": {"ref": "gemFront"}}]},
     ]
     write("scenes/GamePlay.json", {"objects": objects})
     # The level count lives in the game state; every scene that needs the state carries this template.

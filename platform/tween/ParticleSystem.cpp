@@ -11,6 +11,9 @@ constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
 void ParticleSystem::awake() {
+  // Room for one burst up front: a burst during play allocates nothing.
+  particles_.reserve(size_t(count > 0 ? count : 0));
+  motion_.reserve(size_t(count > 0 ? count : 0));
   if (playOnAwake) play();
 }
 
@@ -18,8 +21,10 @@ void ParticleSystem::play() {
   Random& rng = engine().random();
   const Vec2 origin = object().transform().position().xy();
   const int n = count < 0 ? 0 : count;
-  particles_.reserve(particles_.size() + n);
-  motion_.reserve(motion_.size() + n);
+  if (particles_.capacity() < particles_.size() + n) {
+    particles_.reserve(particles_.size() + n);
+    motion_.reserve(motion_.size() + n);
+  }
   for (int i = 0; i < n; ++i) {
     float angle = 90 + rng.range(-spread / 2, spread / 2);
     Vec2 dir{std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)};

@@ -14,7 +14,6 @@
 #include "game/level_play/Level.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/tween/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
@@ -274,19 +273,13 @@ TEST(LevelEndTest, TheCollectedLineShowsOnlyWhenSomethingWasCollected) {
 
 namespace {
 
-TEST(LevelEndTest, AWinBurstsConfettiAndLiftsTheGemCounterAboveTheDim) {
+TEST(LevelEndTest, AWinLiftsTheGemCounterAboveTheDim) {
   GameWorld w;
   w.startLevel(1);
   game::GamePlayManager* m = w.manager();
-  ASSERT_TRUE(m->Confetti && m->Gem_Counter_Front);
-  auto bursts = m->Confetti->getComponentsInChildren<fp::ParticleSystem>();
-  ASSERT_FALSE(bursts.empty());
-  for (auto* b : bursts) EXPECT_FALSE(b->isPlaying());
+  ASSERT_TRUE(m->Gem_Counter_Front);
   m->LevelDecision(true);
-  for (auto* b : bursts) EXPECT_TRUE(b->isPlaying());
   EXPECT_EQ(m->Germs_Bar->object().parent(), m->Gem_Counter_Front.get());
-  w.seconds(2.5);
-  for (auto* b : bursts) EXPECT_FALSE(b->isPlaying()) << "a burst, not a stream";
 }
 
 }  // namespace
