@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -39,7 +40,7 @@ constexpr float kLineMargin = 8;
 constexpr float kHazardMargin = 10;
 constexpr float kWalkerMargin = 14;
 constexpr float kVehicleMargin = 16;
-constexpr float kGateMargin = 25;  // walked length by which walkers through one barrier group overlap
+constexpr float kGateMargin = 25;      // walked length by which walkers through one barrier group overlap
 constexpr float kFirstSegment = 0.1f;  // seconds from the start to the first path point
 
 struct Frame {
@@ -140,8 +141,8 @@ SolverModel readSolverModel(HeadlessGame& game, int levelNo, std::string* error)
         if (error) *error = "walker '" + d->object().name() + "' has no house";
         return m;
       }
-      m.walkers.push_back({d->object().name(), f.point(d->object().transform().position()),
-                           boxOf(f, *houses[size_t(d->PlayerID)])});
+      m.walkers.push_back(
+          {d->object().name(), f.point(d->object().transform().position()), boxOf(f, *houses[size_t(d->PlayerID)])});
       if (circle) {
         screen.radius = std::max(screen.radius, circle->radius() * s);
         screen.offset = circle->offset() * s;
@@ -220,7 +221,8 @@ SolverModel readSolverModel(HeadlessGame& game, int levelNo, std::string* error)
     for (auto& mv : m.movers) {  // guards are tagged "Obstacles" too
       const float before = road.guardStop;
       consider(mv.route.back() + mv.offset, {mv.radius, mv.radius}, road.guardStop);
-      if (road.guardStop != before) road.guardWalk = polylineLength(mv.route) - Vec2::distance(mv.route[0], mv.route[1]);
+      if (road.guardStop != before)
+        road.guardWalk = polylineLength(mv.route) - Vec2::distance(mv.route[0], mv.route[1]);
     }
     m.roads.push_back(road);
   }
@@ -373,7 +375,8 @@ class Planner {
       if (!closed.insert(key).second) continue;
       ++expanded;
       ++*nodes_;
-      if (expanded > lim_.nodesPerWalker || *nodes_ > lim_.nodes || (expanded % 4096 == 0 && Clock::now() > deadline_)) {
+      if (expanded > lim_.nodesPerWalker || *nodes_ > lim_.nodes ||
+          (expanded % 4096 == 0 && Clock::now() > deadline_)) {
         *why = "no solution within the limit";
         return {};
       }
@@ -505,7 +508,8 @@ class Planner {
           // Beyond a guard that will stand on the road, the traffic runs until the last vehicle past it
           // has gone by.
           if (r.guardStop == r.stop) continue;
-          const float lo = std::min(r.guardStop, r.stop) - r.vehicleHalf.x, hi = std::max(r.guardStop, r.stop) + r.vehicleHalf.x;
+          const float lo = std::min(r.guardStop, r.stop) - r.vehicleHalf.x,
+                      hi = std::max(r.guardStop, r.stop) + r.vehicleHalf.x;
           const Vec2 body = p + s.offset;
           const float gap = s.radius + (kVehicleMargin + extra_);
           if (body.x < lo - gap || body.x > hi + gap || std::fabs(body.y - r.y) > r.vehicleHalf.y + gap) continue;
@@ -527,8 +531,10 @@ class Planner {
         const unsigned bit = 1u << g;
         if (m_.groupHeldOpen[g] || (now & bit) == (wasInside & bit)) continue;
         const auto [opens, closes] = spans_[g];
-        if ((now & bit) && walked > closes - (kGateMargin + extra_)) return false;  // entering a group closed behind the others
-        if (!(now & bit) && walked < opens + (kGateMargin + extra_)) return false;  // leaving before the others come: it would close
+        if ((now & bit) && walked > closes - (kGateMargin + extra_))
+          return false;  // entering a group closed behind the others
+        if (!(now & bit) && walked < opens + (kGateMargin + extra_))
+          return false;  // leaving before the others come: it would close
       }
     }
     return true;
@@ -579,8 +585,10 @@ class Planner {
         const Vec2 a = out[out.size() - 2], b = out.back();
         const float cross = (b.x - a.x) * (p.y - b.y) - (b.y - a.y) * (p.x - b.x);
         const float dot = (b.x - a.x) * (p.x - b.x) + (b.y - a.y) * (p.y - b.y);
-        if (std::fabs(cross) < 1e-3f && dot > 0) out.back() = p;  // straight on: one segment
-        else out.push_back(p);
+        if (std::fabs(cross) < 1e-3f && dot > 0)
+          out.back() = p;  // straight on: one segment
+        else
+          out.push_back(p);
       } else {
         out.push_back(p);
       }
@@ -671,8 +679,8 @@ SolverResult search(const SolverModel& m, const SolverLimits& lim, Accept&& acce
     }
   }
   if (!res.solved)
-    res.problem = res.plansRejected ? "no plan found won in the game (" + std::to_string(res.plansRejected) + " tried)"
-                                    : why;
+    res.problem =
+        res.plansRejected ? "no plan found won in the game (" + std::to_string(res.plansRejected) + " tried)" : why;
   res.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   return res;
 }
@@ -686,16 +694,20 @@ SolverResult searchPlan(const SolverModel& model, const SolverLimits& limits, in
 
 SolverResult solveLevel(const SolverModel& model, const SolverLimits& limits, const std::string& levelFile) {
   std::string lastProblem;
+  int diamonds = -1;
   SolverResult r = search(model, limits, [&](const std::vector<std::vector<Vec2>>& paths) {
+    diamonds = -1;
     for (auto& s : model.screens) {
       LevelRun run = playPaths(model.level, paths, s.name, levelFile);
       if (!run.problem.empty()) {
         lastProblem = s.name + ": " + run.problem;
         return false;
       }
+      if (diamonds < 0 && run.collectedText.size() > 1) diamonds = std::atoi(run.collectedText.c_str() + 1);  // "+N"
     }
     return true;
   });
+  if (r.solved) r.diamonds = diamonds;
   if (!r.solved && r.plansRejected) r.problem += "; last: " + lastProblem;
   return r;
 }

@@ -32,7 +32,7 @@ struct SolverModel {
     fp::Vec2 start;    ///< where the finger goes down (the drawer)
     Box house;         ///< its own house's trigger
   };
-  struct Mover {  ///< a thief or guard on its fixed route
+  struct Mover {                  ///< a thief or guard on its fixed route
     std::vector<fp::Vec2> route;  ///< route[0] is reached 0.1 s after the start, the rest at walking speed
     float radius = 0;
     fp::Vec2 offset;  ///< collider centre from the walker's position
@@ -61,10 +61,10 @@ struct SolverModel {
   };
 
   int level = 0;
-  std::vector<Walker> walkers;  ///< the player walkers, in drawer order
-  std::vector<Box> walls;       ///< block the drawn line only
-  std::vector<Box> hazardBoxes;         ///< crates: block the line and fail a walker
-  std::vector<Circle> hazardCircles;    ///< rocks: block the line and fail a walker
+  std::vector<Walker> walkers;        ///< the player walkers, in drawer order
+  std::vector<Box> walls;             ///< block the drawn line only
+  std::vector<Box> hazardBoxes;       ///< crates: block the line and fail a walker
+  std::vector<Circle> hazardCircles;  ///< rocks: block the line and fail a walker
   std::vector<Mover> movers;
   std::vector<Road> roads;
   std::vector<Gate> gates;
@@ -80,18 +80,19 @@ struct SolverModel {
 [[nodiscard]] SolverModel loadSolverModel(int level, const std::string& levelFile, std::string* error);
 
 struct SolverLimits {
-  double seconds = 20;          ///< wall time for the whole level
-  long nodes = 3'000'000;       ///< nodes expanded over the whole level
+  double seconds = 20;     ///< wall time for the whole level
+  long nodes = 3'000'000;  ///< nodes expanded over the whole level
   long nodesPerWalker = 400'000;
-  float cell = 50;  ///< grid step; above the drawer's point spacing on every screen, so each corner is kept
+  float cell = 50;         ///< grid step; above the drawer's point spacing on every screen, so each corner is kept
   int verifyAttempts = 6;  ///< plans played in the game before giving up
 };
 
 struct SolverResult {
   bool solved = false;
-  std::string problem;  ///< why not solved ("no solution within the limit", ...)
+  std::string problem;                       ///< why not solved ("no solution within the limit", ...)
   std::vector<std::vector<fp::Vec2>> paths;  ///< per player walker, canvas units
   std::vector<float> lengths;
+  int diamonds = -1;                             ///< diamonds the winning play collected (on the first screen)
   std::vector<std::vector<fp::Vec2>> lastPaths;  ///< the last plan tried, won or not
   double seconds = 0;
   long nodes = 0;

@@ -60,8 +60,9 @@ bool useLevelFile(HeadlessGame& game, int level, const std::string& file, std::s
     if (error) *error = "cannot read " + file;
     return false;
   }
-  game.engine().resources().cache()[{std::type_index(typeid(fp::Prototype)), "Prefebs/Levels/" + std::to_string(level)}] =
-      proto;
+  game.engine()
+      .resources()
+      .cache()[{std::type_index(typeid(fp::Prototype)), "Prefebs/Levels/" + std::to_string(level)}] = proto;
   return true;
 }
 

@@ -62,7 +62,11 @@ void BM_SearchWalkers(benchmark::State& state) {
   }
   report(state, r);
 }
-BENCHMARK(BM_SearchWalkers)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchWalkers)
+    ->DenseRange(1, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // Level 12 (four walkers, nothing moving) with k one-shot cars across it at different heights and paces.
 void BM_SearchMovingHazards(benchmark::State& state) {
@@ -87,6 +91,10 @@ void BM_SearchMovingHazards(benchmark::State& state) {
   }
   report(state, r);
 }
-BENCHMARK(BM_SearchMovingHazards)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchMovingHazards)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

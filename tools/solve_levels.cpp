@@ -1,14 +1,19 @@
 // Solves every shipped level without its stored solution and plays each plan found on the tested
 // screens; prints one line per level: solved or not, time, nodes expanded, path lengths, and how much
 // shorter than the stored solution the found one is. A level won by a path much shorter than the
-// intended one is flagged. Exit status 1 if a level is unsolved or flagged.
-//   solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE] [--paths]
+// intended one is flagged. --write FILE saves the solutions found in the form of solutions.json.
+// Exit status 1 if a level is unsolved or flagged.
+//   solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE] [--paths] [--write FILE]
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/LevelSolver.h"
 #include "app/LevelValidator.h"
@@ -23,6 +28,8 @@ int main(int argc, char** argv) {
   std::set<int> only;
   app::SolverLimits limits;
   bool paths = false;
+  std::string writeTo;
+  nlohmann::json written = {{"levels", nlohmann::json::array()}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--levels" && i + 1 < argc) {
@@ -30,12 +37,15 @@ int main(int argc, char** argv) {
       for (std::string n; std::getline(ss, n, ',');) only.insert(std::atoi(n.c_str()));
     } else if (a == "--seconds" && i + 1 < argc) {
       limits.seconds = std::atof(argv[++i]);
+    } else if (a == "--write" && i + 1 < argc) {
+      writeTo = argv[++i];
     } else if (a == "--paths") {
       paths = true;
     } else if (a == "--solutions" && i + 1 < argc) {
       file = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE] [--paths]\n");
+      std::fprintf(stderr,
+                   "usage: solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE] [--paths] [--write FILE]\n");
       return 2;
     }
   }
@@ -70,6 +80,26 @@ int main(int argc, char** argv) {
       std::printf("level %2d  UNSOLVED  %6.2f s  %8ld nodes  %s\n", s.level, r.seconds, r.nodes, r.problem.c_str());
       continue;
     }
+    // The solver's own solutions in the stored form, with the diamonds they collect and the stored losses.
+    nlohmann::json entry = {{"level", s.level}, {"diamonds", r.diamonds}, {"walkers", nlohmann::json::array()}};
+    for (auto& p : r.paths) {
+      nlohmann::json pts = nlohmann::json::array();
+      for (auto q : p) pts.push_back({std::round(q.x), std::round(q.y)});
+      entry["walkers"].push_back({{"solution", pts}});
+    }
+    if (!s.losses.empty()) {
+      entry["losses"] = nlohmann::json::array();
+      for (auto& loss : s.losses) {
+        nlohmann::json ws = nlohmann::json::array();
+        for (auto& w : loss.walkers) {
+          nlohmann::json pts = nlohmann::json::array();
+          for (auto q : w) pts.push_back({q.x, q.y});
+          ws.push_back(pts);
+        }
+        entry["losses"].push_back({{"hazard", loss.hazard}, {"walkers", ws}});
+      }
+    }
+    written["levels"].push_back(entry);
     float found = 0, intended = 0;
     std::string lengths;
     for (size_t w = 0; w < r.paths.size(); ++w) {
@@ -82,7 +112,16 @@ int main(int argc, char** argv) {
     const bool shortcut = ratio < kMuchShorter;
     flagged += shortcut;
     std::printf("level %2d  solved    %6.2f s  %8ld nodes  lengths found/intended %s  %3.0f%% shorter%s\n", s.level,
-                r.seconds, r.nodes, lengths.c_str(), 100 * (1 - ratio), shortcut ? "  FLAG: much shorter than intended" : "");
+                r.seconds, r.nodes, lengths.c_str(), 100 * (1 - ratio),
+                shortcut ? "  FLAG: much shorter than intended" : "");
+  }
+  if (!writeTo.empty()) {
+    std::ofstream out(writeTo);
+    out << written.dump(1) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "solve-levels: cannot write %s\n", writeTo.c_str());
+      return 2;
+    }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%d levels, %d unsolved, %d flagged; %.1f s\n", levels, unsolved, flagged, wall);
