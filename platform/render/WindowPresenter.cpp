@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/render/RenderSupport.h"
 
@@ -28,9 +31,25 @@ WindowPresenter::WindowPresenter(SDL_Window* window, SDL_Renderer* renderer, SDL
                                  int height)
     : window_(window), renderer_(renderer), frame_(frame), width_(width), height_(height) {}
 
+WindowPresenter::Path WindowPresenter::choosePath(const char* setting, bool hasGpu) {
+  if (setting && std::strcmp(setting, "gpu") == 0) return Path::Accelerated;
+  if (setting && std::strcmp(setting, "surface") == 0) return Path::WindowSurface;
+  // Without a GPU the accelerated renderer is a software GL stack: slower to start, heavier in
+  // memory, and no faster than scaling the frame into the window surface.
+  return hasGpu ? Path::Accelerated : Path::WindowSurface;
+}
+
+bool WindowPresenter::hasGpuDevice() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
 WindowPresenter::~WindowPresenter() {
-  SDL_DestroyTexture(frame_);
-  SDL_DestroyRenderer(renderer_);
+  if (converted_) SDL_FreeSurface(converted_);
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -49,6 +68,11 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& titl
   const SDL_Point size = fittedWindowSize(width, height);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  if (window && choosePath(std::getenv("FP_PRESENT"), hasGpuDevice()) == Path::WindowSurface) {
+    if (SDL_GetWindowSurface(window))
+      return std::unique_ptr<WindowPresenter>(new WindowPresenter(window, nullptr, nullptr, width, height));
+    SDL_ClearError();  // no surface for this window: the renderer path below still may work
+  }
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
                                   : nullptr;
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -66,14 +90,43 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& titl
   return std::unique_ptr<WindowPresenter>(new WindowPresenter(window, renderer, frame, width, height));
 }
 
+SDL_Point WindowPresenter::outputSize() const {
+  SDL_Point out{width_, height_};
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &out.x, &out.y);
+  else SDL_GetWindowSizeInPixels(window_, &out.x, &out.y);
+  return out;
+}
+
 WindowPresenter::Viewport WindowPresenter::viewport() const {
-  int outW = width_, outH = height_;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Point out = outputSize();
+  const int outW = out.x, outH = out.y;
   const float scale = std::min(static_cast<float>(outW) / width_, static_cast<float>(outH) / height_);
   return {(outW - width_ * scale) * 0.5f, (outH - height_ * scale) * 0.5f, scale};
 }
 
+void WindowPresenter::presentToSurface(SDL_Surface* frame) {
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);  // remade by SDL after a resize
+  if (!screen) return;
+  if (!converted_ || converted_->format->format != screen->format->format) {
+    if (converted_) SDL_FreeSurface(converted_);
+    converted_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, screen->format->format);
+    if (!converted_) return;
+  }
+  SDL_BlitSurface(frame, nullptr, converted_, nullptr);  // a plain format copy, so the stretch can filter
+  const Viewport v = viewport();
+  SDL_Rect dst{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+               static_cast<int>(std::lround(width_ * v.scale)), static_cast<int>(std::lround(height_ * v.scale))};
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  if (dst.w == width_ && dst.h == height_) SDL_BlitSurface(converted_, nullptr, screen, &dst);
+  else if (SDL_SoftStretchLinear(converted_, nullptr, screen, &dst) != 0) SDL_BlitScaled(converted_, nullptr, screen, &dst);
+  SDL_UpdateWindowSurface(window_);
+}
+
 void WindowPresenter::present(SDL_Surface* frame) {
+  if (!renderer_) {
+    presentToSurface(frame);
+    return;
+  }
   SDL_UpdateTexture(frame_, nullptr, frame->pixels, frame->pitch);
   const Viewport v = viewport();
   const SDL_FRect dst{std::round(v.x), std::round(v.y), std::round(width_ * v.scale), std::round(height_ * v.scale)};
@@ -84,9 +137,10 @@ void WindowPresenter::present(SDL_Surface* frame) {
 }
 
 Vec2 WindowPresenter::windowToLogical(Vec2 windowPoint) const {
-  int winW = 1, winH = 1, outW = 1, outH = 1;
+  int winW = 1, winH = 1;
   SDL_GetWindowSize(window_, &winW, &winH);
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Point out = outputSize();
+  const int outW = out.x, outH = out.y;
   const Viewport v = viewport();
   const float dx = windowPoint.x * outW / winW, dy = windowPoint.y * outH / winH;
   return {(dx - v.x) / v.scale, height_ - (dy - v.y) / v.scale};

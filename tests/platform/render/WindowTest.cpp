@@ -1,4 +1,10 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "RenderTestSupport.h"
+#include "platform/render/WindowPresenter.h"
 
 namespace fp {
 namespace {
@@ -41,6 +47,52 @@ TEST(Window, WindowPointsMapToLogicalPixelsWithYUp) {
   EXPECT_NEAR(topLeft.y, 1920, 2);
   auto headless = Renderer::createHeadless(100, 50);
   EXPECT_EQ(headless->windowToLogical({10, 5}), (Vec2{10, 45}));
+}
+
+TEST(Window, PresentPathFollowsTheSettingElseTheGpu) {
+  using Path = WindowPresenter::Path;
+  struct Case {
+    const char* setting;
+    bool gpu;
+    Path path;
+  };
+  const Case cases[] = {{nullptr, true, Path::Accelerated}, {nullptr, false, Path::WindowSurface},
+                        {"", false, Path::WindowSurface},   {"gpu", false, Path::Accelerated},
+                        {"surface", true, Path::WindowSurface}, {"other", true, Path::Accelerated}};
+  for (const Case& c : cases)
+    EXPECT_EQ(WindowPresenter::choosePath(c.setting, c.gpu), c.path) << (c.setting ? c.setting : "unset") << " " << c.gpu;
+}
+
+// Both paths open, show the frame and map the pointer alike (the dummy driver has both).
+TEST(Window, EachPresentPathShowsTheFrame) {
+  useDummyVideo();
+  const char* previous = std::getenv("FP_PRESENT");
+  const std::string saved = previous ? previous : "";
+  for (const char* setting : {"surface", "gpu"}) {
+    SCOPED_TRACE(setting);
+    setenv("FP_PRESENT", setting, 1);
+    std::string error;
+    auto window = Renderer::createWindow("render test", 200, 120, &error);
+    ASSERT_TRUE(window) << error;
+    window->beginFrame(kBlack);
+    window->drawRect(Affine2D::identity(), {200, 120}, {0, 0}, kRed);
+    window->endFrame();
+    const Vec2 corner = window->windowToLogical({0, 0});
+    EXPECT_NEAR(corner.x, 0, 2);
+    EXPECT_NEAR(corner.y, 120, 2);
+    if (std::string(setting) == "surface") {
+      SDL_Surface* screen = nullptr;
+      for (Uint32 id = 1; id < 64 && !screen; ++id)
+        if (SDL_Window* win = SDL_GetWindowFromID(id)) screen = SDL_GetWindowSurface(win);
+      ASSERT_TRUE(screen);
+      Uint8 r = 0, g = 0, b = 0;
+      const Uint32 centre = static_cast<const Uint32*>(screen->pixels)[(screen->h / 2) * (screen->pitch / 4) + screen->w / 2];
+      SDL_GetRGB(centre, screen->format, &r, &g, &b);
+      EXPECT_EQ(r, 255);
+      EXPECT_EQ(g, 0);
+    }
+  }
+  if (previous) setenv("FP_PRESENT", saved.c_str(), 1); else unsetenv("FP_PRESENT");
 }
 
 TEST(Window, NoDisplayGivesNullAndAPlainMessage) {
