@@ -179,7 +179,7 @@ void PathCreater::onDrag(const fp::PointerEventData& e) {
 
   if (!collide && issame_exit) {
     const fp::Vec2 q = listPoint.back();
-    if (DistanceToLastPoint(q) > 0.2f && q.sqrLength() >= 1e-10f) {
+    if (keepsPoint(DistanceToLastPoint(q), q)) {
       Character->points.push_back(q);
       if (CanDraw_Objects && parent) makeMarker(("Waypoint " + pointText(q)).c_str(), q, parent.get());
     }

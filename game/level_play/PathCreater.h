@@ -68,6 +68,9 @@ class PathCreater : public fp::Component,
 
   /// +infinity when the walker has no path point yet, else the distance from its last one.
   [[nodiscard]] float DistanceToLastPoint(fp::Vec2 point) const;
+  /// The thinning rule: a point joins the walker's path only if it lies more than 0.2 from the last
+  /// one (any distance when there is none) and is not the origin (0, 0).
+  [[nodiscard]] static bool keepsPoint(float distanceToLast, fp::Vec2 q) { return distanceToLast > 0.2f && q.sqrLength() >= 1e-10f; }
 
   void onPointerDown(const fp::PointerEventData& e) override;
   void onDrag(const fp::PointerEventData& e) override;

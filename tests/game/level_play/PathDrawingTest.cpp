@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/level_play/Character.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
@@ -133,15 +136,20 @@ TEST(PathDrawingTest, RedrawingBeforeTheWalkStartsAgainWithoutCountingTwice) {
 }
 
 TEST(PathDrawingTest, DrawingHidesTheHintAndEndsHintRequests) {
-  GameWorld w;
-  w.settings().setInt("Update", 1);
+  // A hint paid on the newest level shows when it starts (as the start's own check does here):
+  // the press must hide a line that is showing.
+  fp::test::RuleLevel w("walkers");
   w.settings().setInt("Hint", 2);
-  w.startLevel(1);
-  fp::Input::injectPointerDown(w.toScreen({0, -420}));
+  w.settings().setInt("Already_Hint", 1);
+  w.settings().setInt("Unlock_Levels", 0);
+  w.manager()->Give_Hint(true);
+  ASSERT_TRUE(w.level()->Hint->activeSelf()) << "the fixture relies on the hint showing first";
+  fp::Input::injectPointerDown(w.toScreen({-350, -560}));
   w.frames(1);
+  EXPECT_FALSE(w.level()->Hint->activeSelf());
   EXPECT_TRUE(w.manager()->HintUse);
   w.manager()->Give_Hint(false);
-  EXPECT_EQ(w.settings().getInt("Hint"), 2);
+  EXPECT_EQ(w.settings().getInt("Hint"), 2) << "a later hint request is ignored";
   EXPECT_FALSE(w.level()->Hint->activeSelf());
 }
 
@@ -166,6 +174,34 @@ TEST(PathDrawingTest, AMoveAndAReleaseInOneFrameDrawTheMovesPoint) {
   const Vec2 expected = w.world({-350, -400});
   EXPECT_NEAR(d->listPoint.back().x, expected.x, 0.05f);
   EXPECT_NEAR(d->listPoint.back().y, expected.y, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+struct ThinCase {
+  const char* what;
+  fp::Vec2 last;  // NaN x: the walker has no point yet
+  fp::Vec2 q;
+  bool kept;
+};
+
+// The thinning rule pinned at its edges: 0.4f - 0.2f is exactly 0.2f, so the cases sit on the line.
+TEST(PathThinningTest, APointIsKeptOnlyMoreThanAFifthAwayAndNeverAtTheOrigin) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const ThinCase cases[] = {
+      {"exactly 0.2 away", {0.2f, 0}, {0.4f, 0}, false},
+      {"just over 0.2 away", {0.2f, 0}, {std::nextafter(0.4f, 1.0f), 0}, true},
+      {"just under 0.2 away", {0.2f, 0}, {std::nextafter(0.4f, 0.0f), 0}, false},
+      {"the first point", {nan, 0}, {0.3f, -1}, true},
+      {"the origin as the first point", {nan, 0}, {0, 0}, false},
+      {"the origin far from the last point", {3, 3}, {0, 0}, false},
+  };
+  for (const ThinCase& c : cases) {
+    const float d = std::isnan(c.last.x) ? std::numeric_limits<float>::infinity() : Vec2::distance(c.last, c.q);
+    EXPECT_EQ(game::PathCreater::keepsPoint(d, c.q), c.kept) << c.what;
+  }
 }
 
 }  // namespace
