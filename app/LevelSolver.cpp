@@ -338,7 +338,8 @@ class Planner {
           q.push({0, i});
         }
       while (!q.empty()) {
-        auto [d, i] = q.top();
+        const float d = q.top().first;  // named, not bound: the lambda below captures it
+        const int i = q.top().second;
         q.pop();
         if (d > h[size_t(i)]) continue;
         forNeighbours(i, free, [&](int j, float step) {
@@ -368,7 +369,7 @@ class Planner {
     const float maxG = 2.5f * h[size_t(start)] + 30 * cell;
     long expanded = 0;
     while (!open.empty()) {
-      auto [fv, ng, id] = open.top();
+      const int id = std::get<2>(open.top());  // named, not bound: the lambda below captures it
       open.pop();
       const Node n = nodes[size_t(id)];
       const uint64_t key = uint64_t(n.cell) * 100000u + uint64_t(n.g / bucket + 0.5f);

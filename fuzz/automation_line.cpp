@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static app::Runtime* runtime = [] {
     app::Options o;
     o.headless = true;
+    o.screen = "480x800";  // drawn every frame: a small screen keeps the runs quick
     o.dataDir = (fuzz::scratchFolder() / ("fp-fuzz-automation-" + std::to_string(getpid()))).string();
     o.level = 1;
     auto* rt = new app::Runtime(o);
