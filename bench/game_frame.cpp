@@ -1,6 +1,7 @@
 // Whole rendered 1080x1920 frames of shipped level 12 (the game's logic, layout and drawing
 // together): while the last path is being drawn, while the walkers walk their paths, and with
 // the level-complete panel up. Each also reports the heap allocations per frame.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,6 +12,7 @@
 #include "app/LevelValidator.h"
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -113,5 +115,31 @@ void BM_Level12FrameComplete(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Level12FrameComplete)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The raster cache while levels 1 to 12 are played through (each solution drawn and walked,
+// every frame drawn): the figure the cache's default budget is set from.
+void BM_RasterCacheLevels1To12(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  std::string error;
+  const auto solutions = app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error);
+  std::size_t peak = 0, entries = 0;
+  for (auto _ : state) {
+    fp::test::GameWorld w(rendered());
+    fp::Renderer& r = w.engine().system<fp::RenderSystem>()->renderer();
+    for (const auto& s : solutions) {
+      if (s.level > 12) continue;
+      w.startLevel(s.level);
+      for (const auto& path : s.walkers) w.drag(path, 14, true, 1);
+      for (int f = 0; f < 240; ++f) {
+        w.frames(1);
+        peak = std::max(peak, r.cacheStats().bytes);
+        entries = std::max(entries, r.cacheStats().entries);
+      }
+    }
+  }
+  state.counters["peak_MiB"] = double(peak) / (1 << 20);
+  state.counters["peak_entries"] = double(entries);
+}
+BENCHMARK(BM_RasterCacheLevels1To12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

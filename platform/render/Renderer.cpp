@@ -23,7 +23,13 @@ namespace fp {
 
 namespace {
 
-constexpr std::size_t kDefaultCacheBudget = 256u << 20;
+// Playing levels 1 to 12 at 1080x1920 keeps at most 23 MiB of rasters (about three frames' worth:
+// the background is one; bench_game_frame, BM_RasterCacheLevels1To12): the budget allows twice that,
+// in frames, so it follows the screen size.
+constexpr std::size_t kCacheBudgetFrames = 6;
+std::size_t defaultCacheBudget(int width, int height) {
+  return kCacheBudgetFrames * static_cast<std::size_t>(std::max(width, 1)) * static_cast<std::size_t>(std::max(height, 1)) * 4;
+}
 constexpr int kMaxRaster = 4096;
 
 // A sprite whose size changes from frame to frame (a scale tween) is drawn scaled from a raster on
@@ -87,7 +93,7 @@ Renderer::Renderer(int width, int height, SurfacePtr canvas, SDL_Renderer* rende
       canvas_(std::move(canvas)),
       renderer_(renderer),
       presenter_(std::move(presenter)),
-      cache_(renderer, kDefaultCacheBudget) {}
+      cache_(renderer, defaultCacheBudget(width, height)) {}
 
 Renderer::~Renderer() {
   cache_.clear();  // textures belong to renderer_, so they go first

@@ -93,7 +93,8 @@ class Renderer {
   /// The cached raster of sprite at pixelWidth x pixelHeight (opaque identity), or null.
   [[nodiscard]] const void* cachedSpriteRaster(const Sprite& sprite, int pixelWidth, int pixelHeight) const;
   [[nodiscard]] const TextureCacheStats& cacheStats() const { return cache_.stats(); }  ///< Cache counters.
-  void setCacheBudget(std::size_t bytes) { cache_.setBudget(bytes); }  ///< Texture memory bound (default 256 MiB).
+  /// Texture memory bound; the default is six frames' worth of pixels (47 MiB at 1080x1920).
+  void setCacheBudget(std::size_t bytes) { cache_.setBudget(bytes); }
   void clearCaches() { cache_.clear(); }                               ///< Drops every cached texture.
 
  private:
