@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/LevelValidator.h"
+#include "game/hazards/DiamondCollect.h"
+#include "game/level_play/GamePlayManager.h"
+#include "platform/ui/Text.h"
 #include "support/RuleLevel.h"
 
 namespace {
@@ -30,11 +35,20 @@ TEST_P(LevelValidationTest, EveryLevelIsWonByItsSolutionAndLostByAWrongPath) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelValidationTest, ::testing::Values("1080x1920", "1080x2400", "1536x2048"));
 
-TEST(LevelValidationTest, TheRewardRangeTableMatchesTheDiamondCount) {
-  EXPECT_EQ(app::expectedRewardRange(0), "5 - 20");
-  EXPECT_EQ(app::expectedRewardRange(9), "10 - 40");
-  EXPECT_EQ(app::expectedRewardRange(19), "20 - 80");
-  EXPECT_EQ(app::expectedRewardRange(20), "20 - 100");
+// The validator checks every level's reward text against its own copy of the formula: the game's
+// text and the copy must both read the table, so a change to either is caught.
+TEST(LevelValidationTest, TheRewardRangeOfTheGameAndOfTheValidatorMatchTheTable) {
+  const std::pair<int, const char*> table[] = {{0, "5 - 20"},   {4, "5 - 20"},   {5, "10 - 40"}, {9, "10 - 40"},
+                                               {19, "20 - 80"}, {20, "20 - 100"}, {37, "20 - 100"}};
+  for (auto [diamonds, range] : table) {
+    EXPECT_EQ(app::expectedRewardRange(diamonds), range) << diamonds << " diamonds, the validator";
+    fp::test::RuleLevel w("walkers");
+    auto* collect = w.level()->object().getComponentInChildren<game::DiamondCollect>(true);
+    ASSERT_NE(collect, nullptr);
+    collect->val(diamonds);
+    w.manager()->LevelDecision(true);
+    EXPECT_EQ(w.manager()->Reward_Germs->text, range) << diamonds << " diamonds, the game";
+  }
 }
 
 // A level template holding a road, a barrier, an obstacle or a guard's drawer is a hazard level.
