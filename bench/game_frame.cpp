@@ -116,6 +116,18 @@ void BM_Level12FrameComplete(benchmark::State& state) {
 }
 BENCHMARK(BM_Level12FrameComplete)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The second after a loss: the failing walkers flash and shake and the loss line is up. Each
+// setup starts the level afresh and decides the loss; 50 frames are timed, before the replay.
+void BM_Level12FrameLossFeedback(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld w(rendered());
+  timeFrames(state, w, 50, [&] {
+    drawPaths(w, 0.8f);
+    w.manager()->LevelDecision(false);
+  });
+}
+BENCHMARK(BM_Level12FrameLossFeedback)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The raster cache while levels 1 to 12 are played through (each solution drawn and walked,
 // every frame drawn): the figure the cache's default budget is set from.
 void BM_RasterCacheLevels1To12(benchmark::State& state) {

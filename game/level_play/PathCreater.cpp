@@ -249,7 +249,31 @@ void PathCreater::onPointerUp(const fp::PointerEventData&) {
   collide = false;
   first = true;
   issame_exit = true;
-  if (!listPoint.empty()) Character->DrawDone(listPoint.back(), true);
+  if (!listPoint.empty()) {
+    placeIndicator();
+    Character->DrawDone(listPoint.back(), true);
+  }
+}
+
+void PathCreater::placeIndicator() {
+  fp::SceneObject* marker = Indicate.get();
+  if (!marker || listPoint.empty()) return;
+  // Just clear of the walker, on the line itself (a fixed spot above the walker floats in the grass
+  // beside a path that leaves sideways or downwards); a shorter line carries it at its end.
+  constexpr float kAlong = 0.9f;
+  fp::Vec2 at = listPoint.back();
+  float walked = 0;
+  for (size_t i = 1; i < listPoint.size(); ++i) {
+    const fp::Vec2 a = listPoint[i - 1], b = listPoint[i];
+    const float len = fp::Vec2::distance(a, b);
+    if (walked + len >= kAlong && len > 0) {
+      at = a + (b - a) * ((kAlong - walked) / len);
+      break;
+    }
+    walked += len;
+  }
+  const float z = marker->transform().position().z;
+  marker->transform().setPosition({at.x, at.y, z});
 }
 
 }  // namespace game

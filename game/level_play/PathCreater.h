@@ -75,6 +75,8 @@ class PathCreater : public fp::Component,
   void onPointerDown(const fp::PointerEventData& e) override;
   void onDrag(const fp::PointerEventData& e) override;
   void onPointerUp(const fp::PointerEventData& e) override;
+  /// Puts the path-ready marker on the drawn line, a short way from its start.
+  void placeIndicator();
 
   [[nodiscard]] bool colliding() const { return collide; }
   [[nodiscard]] bool clearView() const { return issame_exit; }

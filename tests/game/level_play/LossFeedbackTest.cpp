@@ -7,6 +7,7 @@
 
 #include "game/hazards/MoveDiamond.h"
 #include "game/level_play/GamePlayManager.h"
+#include "game/level_play/PathCreater.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/Image.h"
@@ -92,6 +93,27 @@ TEST(DiamondPillTest, ThePillOpensOnlyOnALevelThatHasDiamonds) {
     fp::SceneObject& pill = w.level()->Diamond_Collect->object();
     EXPECT_EQ(pill.transform().localScale().x > 0.5f, withDiamond);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathReadyMarkerTest, TheMarkerSitsOnTheDrawnLineNearItsStart) {
+  RuleLevel w("walkers");
+  w.frames(12);
+  const fp::Vec2 start{-350, -520}, end{150, -20};  // a diagonal up and to the right
+  w.drag({start, end}, 14, true);
+  w.frames(1);
+  game::PathCreater* d = w.drawer("Green");
+  ASSERT_TRUE(d && d->Indicate);
+  ASSERT_GE(d->listPoint.size(), 2u);
+  const fp::Vec2 a = d->listPoint.front(), b = d->listPoint.back();
+  const fp::Vec2 m = d->Indicate->transform().position().xy();
+  const fp::Vec2 dir = (b - a) / fp::Vec2::distance(a, b);
+  const fp::Vec2 off = (m - a) - dir * ((m - a).x * dir.x + (m - a).y * dir.y);
+  EXPECT_LT(off.length(), 0.05f) << "on the line";
+  EXPECT_NEAR(fp::Vec2::distance(a, m), 0.9f, 0.05f) << "a short way along it";
 }
 
 }  // namespace
