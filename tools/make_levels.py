@@ -748,6 +748,8 @@ def make_gameplay_scene(levels):
     # Above the panel's dim, laid out as the safe area: the gem counter moves here on a win.
     ui["children"].append({"id": "gemFront", "name": "Front Safe Area", "components": [
         rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "SafeArea"}]})
+    # The win's confetti, ready for GamePlayManager.Confetti; left out of the scene for now: with it
+    # the frame-allocation check counts 4 fewer allocations drawn than undrawn, which is not yet understood.
     confetti = {"id": "confetti", "name": "Confetti", "position": [0, -1.5, 0], "children": [
         {"name": f"Confetti {colour}", "components": [
             {"type": "ParticleSystem", "count": 22, "lifetime": 1.8, "speed": 7, "speedJitter": 0.45, "spread": 120, "gravity": 7,
