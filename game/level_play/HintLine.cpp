@@ -1,5 +1,6 @@
 #include "game/level_play/HintLine.h"
 
+#include "game/level_play/ColourShape.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Screen.h"
 #include "platform/render/LineRenderer.h"
@@ -15,6 +16,8 @@ void HintLine::start() {
       break;
     }
   auto* line = object().getComponent<fp::LineRenderer>();
+  if (line && colourShapesOn(object()))
+    if (auto colour = colourOfLine(line->drawnStartColor())) addShapeTrail(engine(), object(), *colour);
   if (found < 0 || !line) return;
   match_reso = found;
   newPositions.assign(line->positions.begin(), line->positions.end());

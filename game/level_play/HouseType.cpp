@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/level_play/ColourShape.h"
 #include "platform/core/AssetLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -32,6 +33,7 @@ void HouseType::start() {
     transform().setLocalScale({0.7f, 0.7f, 0});
     image->setNativeSize();
   }
+  if (colourShapesOn(object())) addShapeBadge(engine(), object(), _color, kHouseBadgeAt, kHouseBadgeSize);
   // A skin without a size of its own keeps the template's collider.
   if (fp::BoxCollider2D* c = Collider2d.get(); c && k >= 0 && k < int(Collider_Rect.size()))
     c->setSize(Collider_Rect[size_t(k)]);

@@ -6,12 +6,15 @@
 #include "game/hazards/Road.h"
 #include "game/app_shell/SoundEffects.h"
 #include "game/level_play/Character.h"
+#include "game/level_play/ColourShape.h"
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/tween/TweenAnimation.h"
 
 namespace game {
+
+void Level::awake() { colourShapes = colourShapesShown(); }
 
 void Level::MovePlayer(bool val) {
   if (val) Player_Count++;

@@ -45,7 +45,11 @@ class Level : public fp::Component {
 
   [[nodiscard]] int playerCount() const { return Player_Count; }
 
+  /// The colour shapes setting, read as the level is loaded so the whole level agrees on it.
+  bool colourShapes = true;
+
  private:
+  void awake() override;
   bool Level_Decision();
 
   int Player_Count = 0;

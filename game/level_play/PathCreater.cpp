@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/level_play/Character.h"
+#include "game/level_play/ColourShape.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
 #include "game/level_play/Names.h"
@@ -58,6 +59,9 @@ void PathCreater::start() {
     if (level && Character) level->Players.push_back(Character);
   }
   walker->transform().setLocalPosition({0, -23, 0});
+  if (auto colour = colourOfName(n); colour && colourShapesOn(object()))
+    addShapeBadge(engine(), Character && Character->Player ? *Character->Player : *walker, *colour, kWalkerBadgeAt,
+                  kWalkerBadgeSize);
   if (game::Character* c = Character.get()) {
     c->_level = Level;
     c->Indicator = Indicate;
@@ -141,6 +145,7 @@ void PathCreater::CreateLine(fp::Vec2) {
   lr->startWidth = lr->endWidth = width;
   lr->startColor = lr->endColor = lineColor;
   lr->useWorldSpace = false;
+  if (auto colour = colourOfName(object().name()); colour && colourShapesOn(*holder)) addShapeTrail(engine(), *line, *colour);
   currentLine = line;
   currentLineRenderer = lr;
 }

@@ -23,7 +23,8 @@ bool numbered(std::string_view key, std::string_view prefix) {
   return key.starts_with(prefix) && isNumber(key.substr(prefix.size()));
 }
 
-constexpr const char* kSwitches[] = {"Update", "Already_Hint", "Sound", "Music", "Playerfirst", "Housefirst"};
+constexpr const char* kSwitches[] = {"Update", "Already_Hint", "Sound", "Music", "Playerfirst", "Housefirst",
+                                     "ColourShapes"};
 
 }  // namespace
 
