@@ -12,10 +12,12 @@ OUTLINE = "#2b2d42"
 SIZE = 64
 # Each colour keeps one shape with a silhouette of its own even at 16 px: a round one, a
 # square one, one pointing up and one with spikes. The fills step in lightness (dark blue,
-# mid green, light pink, lightest yellow) so pairs also differ where hues merge.
+# darker green, light pink, lightest yellow: at least 14 L* apart for every pair in normal vision
+# and under each simulated deficiency, tools/simulate_cvd.py --report) so pairs also differ where
+# hues merge.
 SHAPES = {
-    "Green": ("circle", "#3cb371"),
-    "Blue": ("square", "#2656a8"),
+    "Green": ("circle", "#24824f"),
+    "Blue": ("square", "#1f4488"),
     "Pink": ("triangle", "#f79bca"),
     "Yellow": ("star", "#fce27a"),
 }
