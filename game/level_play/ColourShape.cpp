@@ -8,6 +8,7 @@
 #include "platform/core/AssetLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/SettingsStore.h"
@@ -76,7 +77,7 @@ void ColourShapeTrail::setColour(fp::Engine& engine, Color_Type c) {
   sprite = fp::loadAsset<fp::Sprite>(engine.resources(), colourShapePath(c));
 }
 
-const fp::LineRenderer* ColourShapeTrail::line() const { return object().getComponent<fp::LineRenderer>(); }
+void ColourShapeTrail::awake() { line_ = object().getComponent<fp::LineRenderer>(); }
 
 float ColourShapeTrail::markSize() const {
   const fp::LineRenderer* l = line();
@@ -86,22 +87,33 @@ float ColourShapeTrail::markSize() const {
 
 std::vector<fp::Vec2> ColourShapeTrail::markPoints() const {
   std::vector<fp::Vec2> out;
+  collectMarks(out);
+  return out;
+}
+
+void ColourShapeTrail::collectMarks(std::vector<fp::Vec2>& out) const {
+  out.clear();
   const fp::LineRenderer* l = line();
-  if (!l || l->positionCount() < 2) return out;
-  const std::vector<fp::Vec2> pts = l->worldPoints();
+  if (!l || l->positionCount() < 2) return;
+  const fp::Affine* toWorld = l->useWorldSpace ? nullptr : &l->transform().world();
+  auto at = [&](size_t i) {
+    const fp::Vec3 p = l->positions[i];
+    return toWorld ? toWorld->apply(p).xy() : p.xy();
+  };
   const float step = spacing();
   float next = step / 2;  // the first mark clear of the walker at the line's start
   float walked = 0;
-  for (size_t i = 1; i < pts.size(); ++i) {
-    const fp::Vec2 a = pts[i - 1], b = pts[i];
+  fp::Vec2 a = at(0);
+  for (size_t i = 1; i < l->positions.size(); ++i) {
+    const fp::Vec2 b = at(i);
     const float len = fp::Vec2::distance(a, b);
     while (len > 0 && next <= walked + len) {
       out.push_back(a + (b - a) * ((next - walked) / len));
       next += step;
     }
     walked += len;
+    a = b;
   }
-  return out;
 }
 
 fp::DrawOrder ColourShapeTrail::drawOrder() const {
@@ -113,7 +125,8 @@ void ColourShapeTrail::draw(fp::Renderer& renderer, const fp::Affine2D& worldToP
   const fp::LineRenderer* l = line();
   if (!sprite || !l || !l->isActiveAndEnabled()) return;
   const float s = markSize();
-  for (fp::Vec2 p : markPoints())
+  collectMarks(marks_);
+  for (fp::Vec2 p : marks_)
     renderer.drawSprite(*sprite, worldToPixels * fp::Affine2D::translation(p), {s, s});
 }
 

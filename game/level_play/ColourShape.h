@@ -11,12 +11,12 @@
 #include "game/level_play/Color_Type.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/SpriteAsset.h"
 
 namespace fp {
 class Engine;
-class LineRenderer;
 class SceneObject;
 }  // namespace fp
 
@@ -63,12 +63,20 @@ class ColourShapeTrail : public fp::Component, public fp::Drawable {
   [[nodiscard]] float spacing() const { return markSize() * 4; }
   /// World positions of the marks: along the line every spacing(), starting half a step in.
   [[nodiscard]] std::vector<fp::Vec2> markPoints() const;
+  /// The same into out (cleared first), which keeps its capacity: drawing allocates nothing.
+  void collectMarks(std::vector<fp::Vec2>& out) const;
 
   [[nodiscard]] fp::DrawOrder drawOrder() const override;
   void draw(fp::Renderer& renderer, const fp::Affine2D& worldToPixels) override;
 
  private:
-  [[nodiscard]] const fp::LineRenderer* line() const;
+  void awake() override;
+  [[nodiscard]] const fp::LineRenderer* line() const { return line_.get(); }
+
+  // Found once as the trail is added: a lookup per draw would make drawing change what the
+  // object's component lookups remember (and allocate).
+  fp::Handle<fp::LineRenderer> line_;
+  std::vector<fp::Vec2> marks_;  // reused by every draw
 };
 
 /// Adds a trail to a line of a walker colour (no-op for other lines).
