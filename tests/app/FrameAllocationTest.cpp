@@ -29,6 +29,13 @@ void* operator new(std::size_t n) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
+// The no-throw forms too (the standard library's temporary buffers use them): left to the
+// sanitizer's allocator, they would be freed by the delete below from another allocator.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
