@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/level_play/GameManager.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/HintLine.h"
@@ -97,5 +99,27 @@ TEST_P(HintTrimTest, ALineIsTrimmedForTheScreenHeightItMatches) {
 INSTANTIATE_TEST_SUITE_P(Reso, HintTrimTest,
                          ::testing::Values(TrimCase{{2, 1, 2400}, 17, 2}, TrimCase{{0, 0, 2400}, 20, 0},
                                            TrimCase{{1.5f, 0, 2400}, 18, 2}, TrimCase{{3, 3, 1280}, 20, 0}));
+
+}  // namespace
+
+namespace {
+
+TEST(HintPulseTest, TheHintLineSwellsAndReturnsToItsAuthoredWidth) {
+  GameWorld w;
+  auto* line = w.engine().createObject("hint line");
+  auto* lr = line->addComponent<fp::LineRenderer>();
+  lr->startWidth = lr->endWidth = 0.1f;
+  lr->positions = {{0, 0, 0}, {1, 0, 0}};
+  line->addComponent<game::HintLine>();
+  float widest = 0, narrowest = 1;
+  for (int i = 0; i < 80; ++i) {  // over a full period of 1.2 s
+    w.frames(1);
+    widest = std::max(widest, lr->startWidth);
+    narrowest = std::min(narrowest, lr->startWidth);
+  }
+  EXPECT_NEAR(widest, 0.135f, 0.003f);
+  EXPECT_NEAR(narrowest, 0.1f, 0.003f);
+  EXPECT_FLOAT_EQ(lr->startWidth, lr->endWidth);
+}
 
 }  // namespace
