@@ -10,6 +10,7 @@
 #include "game/level_play/GameManager.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/ButtonCall.h"
+#include "game/level_play/ColourShapesSwitch.h"
 #include "game/level_play/HintLine.h"
 #include "game/level_play/HouseType.h"
 #include "game/level_play/Level.h"
@@ -29,6 +30,7 @@ void registerGameComponents() {
   r.add<PathCreater>("PathCreater");
   r.add<Character>("Character");
   r.add<HintLine>("HintLine");
+  r.add<ColourShapesSwitch>("ColourShapesSwitch");
   r.add<ButtonCall>("ButtonCall");
   registerProgressComponents();
   registerAppShellComponents();

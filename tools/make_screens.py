@@ -136,6 +136,8 @@ def make_menu():
             rect(-250, -90, 120, 120, (1, 1)), image("Art/UI/sound_on", raycast=True), {"type": "Button"}]},
         {"id": "musicToggle", "name": "Music Button", "components": [
             rect(-100, -90, 120, 120, (1, 1)), image("Art/UI/music_on", raycast=True), {"type": "Button"}]},
+        {"id": "shapesToggle", "name": "Shapes Button", "components": [
+            rect(-400, -90, 120, 120, (1, 1)), image("Art/UI/shapes_on", raycast=True), {"type": "Button"}]},
     ]
     middle = [
         {"name": "Logo", "components": [rect(0, 470, 900, 400), image("Art/UI/logo")]},
@@ -177,7 +179,9 @@ def make_menu():
         # One switch each, so each shows its own picture (speaker, notes).
         {"name": "Settings", "components": [
             {"type": "SounOnOff", "Button": ["Art/UI/sound_off", "Art/UI/sound_on"], "Sound": {"ref": "soundToggle"}},
-            {"type": "SounOnOff", "Button": ["Art/UI/music_off", "Art/UI/music_on"], "Music": {"ref": "musicToggle"}}]},
+            {"type": "SounOnOff", "Button": ["Art/UI/music_off", "Art/UI/music_on"], "Music": {"ref": "musicToggle"}},
+            {"type": "ColourShapesSwitch", "Button": ["Art/UI/shapes_off", "Art/UI/shapes_on"],
+             "Toggle": {"ref": "shapesToggle"}}]},
         {"id": "levels", "name": "Level Selection", "components": [{
             "type": "LevelSelection", "Level_Panel": {"ref": "levelPanel"}, "Buttons": [{"ref": "back"}, {"ref": "next"}],
             "Scene": {"ref": "menu"}, "PageTemplate": "Prefebs/Menu/Level Page",

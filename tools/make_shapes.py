@@ -50,11 +50,32 @@ def svg(kind, fill):
             f'</svg>\n')
 
 
+def switch_icon(on):
+    """The menu's switch for the shapes, in the look of the sound and music switches: a round
+    blue button showing a circle, a square and a triangle; struck through in red when off."""
+    marks = ('<circle cx="42" cy="44" r="13" fill="#ffffff" stroke="#2b2d42" stroke-width="4"/>\n'
+             '  <rect x="66" y="31" width="26" height="26" rx="2" fill="#ffffff" stroke="#2b2d42" stroke-width="4"/>\n'
+             '  <polygon points="60,62 76,88 44,88" fill="#ffffff" stroke="#2b2d42" stroke-width="4" stroke-linejoin="round"/>')
+    strike = ('' if on else
+              '\n  <path d="M28,28 L92,92" fill="none" stroke="#2b2d42" stroke-width="16" stroke-linecap="round"/>'
+              '\n  <path d="M28,28 L92,92" fill="none" stroke="#e84855" stroke-width="9" stroke-linecap="round"/>')
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">\n'
+            '  <defs>\n    <linearGradient id="g" x1="0" y1="0" x2="0" y2="1">\n'
+            '      <stop offset="0" stop-color="#86b1f2"/>\n      <stop offset="1" stop-color="#3d7be0"/>\n'
+            '    </linearGradient>\n  </defs>\n'
+            '  <circle cx="60" cy="61" r="52" fill="#2656a8" stroke="#2b2d42" stroke-width="4"/>\n'
+            '  <circle cx="60" cy="56" r="52" fill="url(#g)" stroke="#2b2d42" stroke-width="4"/>\n'
+            f'  {marks}{strike}\n</svg>\n')
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for colour, (kind, fill) in SHAPES.items():
         with open(os.path.join(OUT, f"{colour}.svg"), "w") as f:
             f.write(svg(kind, fill))
+    for on in (True, False):
+        with open(os.path.join(ROOT, "resources", "Art", "UI", f"shapes_{'on' if on else 'off'}.svg"), "w") as f:
+            f.write(switch_icon(on))
 
 
 if __name__ == "__main__":

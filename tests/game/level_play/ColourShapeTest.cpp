@@ -2,12 +2,14 @@
 
 #include "game/level_play/Character.h"
 #include "game/level_play/ColourShape.h"
+#include "game/level_play/ColourShapesSwitch.h"
 #include "game/level_play/HouseType.h"
 #include "game/level_play/Level.h"
 #include "game/level_play/PathCreater.h"
 #include "platform/core/AssetLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "support/RuleLevel.h"
 
@@ -158,6 +160,39 @@ TEST(ColourShapeTest, OnlyWalkerColoursAreNamedByTheirObjects) {
   EXPECT_EQ(game::colourOfName("Thief Drawer"), std::nullopt);
   EXPECT_EQ(game::colourOfName("Obstacles Drawer"), std::nullopt);
   EXPECT_EQ(game::colourOfName("Hint 1"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's switch, pressed as a player would, and a level started afterwards.
+TEST(ColourShapesSwitchTest, TheMenuSwitchStoresTheSettingAndTheNextLevelFollowsIt) {
+  fp::test::GameWorld w;
+  w.startScene("Menu", 2);
+  fp::SceneObject* o = w.engine().findObject("Shapes Button");
+  ASSERT_NE(o, nullptr);
+  auto* image = o->getComponent<fp::Image>();
+  auto* sw = w.engine().findObjectOfType<game::ColourShapesSwitch>();
+  ASSERT_NE(sw, nullptr);
+  EXPECT_TRUE(sw->shown());
+  EXPECT_EQ(image->sprite, sw->Button[1]);
+
+  ASSERT_TRUE(o->getComponent<fp::Button>()->click());
+  EXPECT_EQ(w.settings().getInt(game::kColourShapesKey), 1);
+  EXPECT_EQ(image->sprite, sw->Button[0]);
+
+  w.startLevel(1);
+  game::Character* walker = w.drawer("Green")->Character.get();
+  ASSERT_NE(walker, nullptr);
+  for (size_t i = 0; i < walker->Player->childCount(); ++i)
+    EXPECT_NE(walker->Player->child(i)->name(), game::kShapeBadgeName);
+
+  w.startScene("Menu", 2);
+  sw = w.engine().findObjectOfType<game::ColourShapesSwitch>();
+  EXPECT_FALSE(sw->shown());  // shows what is stored
+  ASSERT_TRUE(w.engine().findObject("Shapes Button")->getComponent<fp::Button>()->click());
+  EXPECT_EQ(w.settings().getInt(game::kColourShapesKey), 0);
 }
 
 }  // namespace
