@@ -31,7 +31,9 @@ std::vector<std::string> makeKeys(int n) {
 }
 
 fp::SettingsStoreDef defFor(const benchmark::State& state) {
-  return {.durability = state.range(0) ? fp::SettingsDurability::PowerLoss : fp::SettingsDurability::ProcessDeath};
+  fp::SettingsStoreDef def;
+  def.durability = state.range(0) ? fp::SettingsDurability::PowerLoss : fp::SettingsDurability::ProcessDeath;
+  return def;
 }
 
 void BM_StoreFrame(benchmark::State& state) {

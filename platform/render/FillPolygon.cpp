@@ -58,8 +58,10 @@ FillShape wedge(Vec2 c, float from, float sweep) {
     rel -= kTwoPi * std::floor(rel / kTwoPi);
     if (rel > 1e-5f && rel < sweep - 1e-5f) inside[count++] = {rel, corner};
   }
-  std::sort(inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(count),
-            [](const auto& p, const auto& q) { return p.first < q.first; });
+  // At most four corners: sorted by insertion (std::sort on this short array draws a false
+  // out-of-bounds warning from g++ 12).
+  for (std::size_t i = 1; i < count; ++i)
+    for (std::size_t j = i; j > 0 && inside[j].first < inside[j - 1].first; --j) std::swap(inside[j], inside[j - 1]);
   for (std::size_t i = 0; i < count; ++i) poly.push_back(inside[i].second);
   poly.push_back(rayExit(c, from + sweep));
   return poly;

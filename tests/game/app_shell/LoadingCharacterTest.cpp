@@ -25,7 +25,9 @@ class LoadingCharacterTest : public ::testing::Test {
     fp::SceneObject* o = engine.createObject("Figure");
     o->setActive(false);
     auto* a = o->addComponent<fp::Animator>();
-    a->states = {fp::AnimatorState{.name = "Idle"}, fp::AnimatorState{.name = "Walk"}};
+    a->states.resize(2);
+    a->states[0].name = "Idle";
+    a->states[1].name = "Walk";
     animator = a;
     auto* c = o->addComponent<game::LoadingCharacter>();
     c->t = speed;
@@ -63,7 +65,9 @@ TEST_F(LoadingCharacterTest, ThreeWayPointsJumpToTheFirstThenWalkEachLegAtItsSpe
     if (c->count != before) {
       arrivals.push_back({engine.time().time - last, at(c), facing(c)});
       last = engine.time().time;
-      if (c->count == 1) EXPECT_EQ(animator->currentState(), "Walk");
+      if (c->count == 1) {
+        EXPECT_EQ(animator->currentState(), "Walk");
+      }
     }
   }
   ASSERT_EQ(arrivals.size(), 3u);

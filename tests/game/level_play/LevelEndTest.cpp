@@ -131,7 +131,9 @@ TEST(LevelEndTest, WithoutAReadyAdvertisementTheBonusTakesNoPressAndClaimStillPa
     EXPECT_FALSE(bonus->click());
     w.manager()->Give_Germs(true);  // even called directly, the press is not taken
     EXPECT_FALSE(w.manager()->nextSceneAsked());
-    if (notReady) EXPECT_EQ(notReady->shows, 0);
+    if (notReady) {
+      EXPECT_EQ(notReady->shows, 0);
+    }
     const int before = loads(w);
     w.manager()->Give_Germs(false);
     EXPECT_EQ(w.settings().getInt("CoinCounter"), 3);

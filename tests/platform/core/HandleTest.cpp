@@ -129,7 +129,7 @@ TEST(HandleDeathTest, UsingAHandleWhoseTargetDiedNamesTheType) {
         Handle<Walker> h(engine.createObject("w")->addComponent<Walker>());
         engine.destroy(h.get());
         engine.runFrame(kFixedFrameTime);
-        h->enabled();
+        (void)h->enabled();
       },
       "Handle<fp::test::\\(anonymous namespace\\)::Walker> was used after its target was destroyed");
 }
