@@ -10,6 +10,7 @@
 
 #include "app/HeadlessGame.h"
 #include "app/LevelValidator.h"
+#include "game/cross_promotion/CP_Manager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -58,6 +59,13 @@ app::LevelSolution levelSolution() {
 // rasters, glyph runs and pools).
 long allocationsWhileWalking(bool render, const app::LevelSolution& solution) {
   static const auto content = std::make_shared<fp::Resources::Cache>();  // read once for both games
+  // The promotion exchange starts with the level; its answer is handled on this thread whenever it
+  // comes. Against a closed loopback port it is refused at once, during the warm-up, instead of
+  // whenever a name lookup gives up (seconds later, on a machine without a network).
+  struct RefusedPromotion {
+    RefusedPromotion() { game::CP_Manager::setAddressBase("http://127.0.0.1:1/"); }
+    ~RefusedPromotion() { game::CP_Manager::setAddressBase(std::nullopt); }
+  } refused;
   app::HeadlessGame::Options options;
   options.render = render;
   options.drawEveryFrame = true;  // headless games otherwise draw only the frames that are read
