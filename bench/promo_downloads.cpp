@@ -85,6 +85,7 @@ void gameplayFrame(benchmark::State& state, bool downloading) {
   game::CP_Manager::setAddressBase(server.base() + "_/not-found/");
   app::HeadlessGame::Options o;
   o.render = state.range(0) != 0;
+  o.drawEveryFrame = true;  // a drawn frame, as in the window (headless games otherwise draw only when read)
   fp::test::GameWorld w(o);
   w.startLevel(1);
   std::vector<std::shared_ptr<fp::WebRequest>> inFlight;
