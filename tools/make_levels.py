@@ -742,9 +742,10 @@ def make_gameplay_scene(levels):
                      {"id": "collected", "name": "Collected Germs", "components": [rect(60, 0, 220, 100), text("+0", 76, "MiddleLeft", color="#3a3a3a")]}]},
                  {"name": "Bonus", "components": [rect(-110, -265, 460, 56, (0.5, 1)), text("Watch for a bonus:", 40, "MiddleRight", color="#666666", bold=False)]},
                  {"id": "reward", "name": "Reward Germs", "components": [rect(260, -265, 240, 56, (0.5, 1)), text("5 - 20", 50, "MiddleLeft", color="#e08a1e")]},
-                 button(-265, 110, 330, 130, "Art/UI/button_orange", "Bonus", "Give_Germs(true)", oid="bonusButton", anchor=(0.5, 0)),
-                 button(85, 110, 330, 130, "Art/UI/button", "Claim", "Give_Germs(false)", size=50, anchor=(0.5, 0)),
-                 button(345, 110, 150, 130, "Art/UI/button_blue", "Retry", "Retry()", size=40, anchor=(0.5, 0))]}]}]}
+                 # Kept inside the panel's inner edge, clear of its rounded corners.
+                 button(-250, 110, 300, 130, "Art/UI/button_orange", "Bonus", "Give_Germs(true)", oid="bonusButton", anchor=(0.5, 0)),
+                 button(75, 110, 300, 130, "Art/UI/button", "Claim", "Give_Germs(false)", size=50, anchor=(0.5, 0)),
+                 button(325, 110, 150, 130, "Art/UI/button_blue", "Retry", "Retry()", size=40, anchor=(0.5, 0))]}]}]}
     # Above the panel's dim, laid out as the safe area: the gem counter moves here on a win.
     ui["children"].append({"id": "gemFront", "name": "Front Safe Area", "components": [
         rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "SafeArea"}]})
