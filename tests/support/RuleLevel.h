@@ -13,6 +13,7 @@
 #include "platform/core/Prototype.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "support/GameWorld.h"
 
 namespace fp::test {
@@ -55,6 +56,17 @@ class RuleLevel : public GameWorld {
     std::vector<fp::Vec2> out;
     for (int i = 0; i < int(seconds / 0.28f) + 1; ++i) out.push_back({x + (i % 2 ? 160.0f : 0.0f), -560});
     return out;
+  }
+
+  /// A 1.2 x 0.3 box carrying `tag` at a canvas point: a trigger, or solid with `trigger` false.
+  fp::SceneObject* zone(const std::string& tag, fp::Vec2 canvas, bool trigger = true) {
+    fp::SceneObject* o = engine().createObject(tag + " zone");
+    o->setTag(tag);
+    o->transform().setPosition(fp::Vec3(world(canvas)));
+    auto* box = o->addComponent<fp::BoxCollider2D>();
+    box->setIsTrigger(trigger);
+    box->setSize({1.2f, 0.3f});
+    return o;
   }
 
   /// Gives a walker a path in canvas units (as a drawer would) and reports it.

@@ -19,22 +19,12 @@ struct TagCase {
 void PrintTo(const TagCase& c, std::ostream* os) { *os << c.tag; }
 class WalkerTagTest : public ::testing::TestWithParam<TagCase> {};
 
-fp::SceneObject* zone(RuleLevel& w, const std::string& tag, fp::Vec2 canvas, bool trigger = true) {
-  fp::SceneObject* o = w.engine().createObject(tag + " zone");
-  o->setTag(tag);
-  o->transform().setPosition(fp::Vec3(w.world(canvas)));
-  auto* box = o->addComponent<fp::BoxCollider2D>();
-  box->setIsTrigger(trigger);
-  box->setSize({1.2f, 0.3f});
-  return o;
-}
-
 const std::string& state(const game::Character& c) { return c.object().getComponent<fp::Animator>()->currentState(); }
 
 TEST_P(WalkerTagTest, EachKindOfWalkerFailsOrStopsOnTheTagsOfItsList) {
   const TagCase& k = GetParam();
   RuleLevel w("walkers");
-  for (float x : {-350.0f, 0.0f, 350.0f}) zone(w, k.tag, {x, 0});
+  for (float x : {-350.0f, 0.0f, 350.0f}) w.zone(k.tag, {x, 0});
   fp::Handle<game::Character> player = w.drawer("Green")->Character, thief = w.drawer("Thief")->Character,
                               guard = w.drawer("Obstacles")->Character;
   w.frames(12);  // the routes are handed over
@@ -63,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, WalkerTagTest,
 
 TEST(WalkerPushTest, AGuardPushingAnObstaclePlaysPushAndWalksOnWhenTheContactEnds) {
   RuleLevel w("walkers");
-  fp::SceneObject* rock = zone(w, "Obstacles", {350, -200}, false);  // solid, in the guard's way
-  fp::SceneObject* rock2 = zone(w, "Obstacles", {0, -200}, false);   // and in the thief's
+  fp::SceneObject* rock = w.zone("Obstacles", {350, -200}, false);  // solid, in the guard's way
+  fp::SceneObject* rock2 = w.zone("Obstacles", {0, -200}, false);   // and in the thief's
   fp::Handle<game::Character> guard = w.drawer("Obstacles")->Character, thief = w.drawer("Thief")->Character;
   w.frames(12);
   w.walk("Green", RuleLevel::pacing(-500, 4));
