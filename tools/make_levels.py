@@ -613,6 +613,11 @@ TEST_LEVELS = {
                     {"kind": "Thief", "at": [0, -560], "route": [[0, -500], [0, 480]]},
                     {"kind": "Obstacles", "at": [350, -560], "route": [[350, -500], [350, 480]]}],
         "houses": [("Green", [-350, 560])]},
+    # Route walkers only: the level has no player walker to decide it.
+    "routes": {
+        "walkers": [{"kind": "Thief", "at": [-200, -560], "route": [[-200, -500], [-200, 0]]},
+                    {"kind": "Obstacles", "at": [200, -560], "route": [[200, -500], [200, 0]]}],
+        "houses": []},
 }
 
 

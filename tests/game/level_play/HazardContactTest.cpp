@@ -15,6 +15,7 @@ struct TagCase {
   bool playerFails;
   bool thiefStops;
   bool guardStops;
+  bool playerReaches = false;  // the tag of the green walker's own house
 };
 void PrintTo(const TagCase& c, std::ostream* os) { *os << c.tag; }
 class WalkerTagTest : public ::testing::TestWithParam<TagCase> {};
@@ -33,6 +34,7 @@ TEST_P(WalkerTagTest, EachKindOfWalkerFailsOrStopsOnTheTagsOfItsList) {
   ASSERT_TRUE(player && thief && guard);
   EXPECT_EQ(player->isLevel_Fail, k.playerFails);
   EXPECT_EQ(player->canCollide, k.playerFails);
+  EXPECT_EQ(player->isReach, k.playerReaches);
   EXPECT_EQ(thief->canCollide, k.thiefStops);
   EXPECT_EQ(guard->canCollide, k.guardStops);
   EXPECT_FALSE(thief->isLevel_Fail || guard->isLevel_Fail) << "only player walkers fail";
@@ -48,8 +50,28 @@ INSTANTIATE_TEST_SUITE_P(Tags, WalkerTagTest,
                                            TagCase{"RemoveObs", true, true, false},
                                            TagCase{"Vehical", true, true, true}, TagCase{"Thief", true, true, false},
                                            TagCase{"Barrier", true, true, true},
-                                           TagCase{"Untagged", false, false, false}),
+                                           TagCase{"Untagged", false, false, false},
+                                           // houses: only the walker's own reaches; nobody stops on one
+                                           TagCase{"GreenMan", false, false, false, true},
+                                           TagCase{"PinkMan", false, false, false},
+                                           TagCase{"BlueMan", false, false, false},
+                                           TagCase{"YellowMan", false, false, false}),
                          [](const auto& info) { return std::string(info.param.tag); });
+
+// A walker that has decided keeps its decision: a later touch neither fails it nor stops it again.
+TEST(WalkerTagTest, AWalkerThatHasReachedItsHouseAndDecidedIgnoresLaterTouches) {
+  RuleLevel w("walkers");
+  fp::Handle<game::Character> player = w.drawer("Green")->Character;
+  w.frames(12);
+  w.walk("Green", {{-350, -520}, {-350, 560}});
+  for (int f = 0; f < 300 && player && !player->take_decision; ++f) w.frames(1);
+  ASSERT_TRUE(player && player->take_decision && player->isReach);
+  w.zone("Vehical", {0, 0})->transform().setPosition(player->transform().position());  // a car runs it over
+  w.frames(3);
+  EXPECT_TRUE(player->isReach);
+  EXPECT_FALSE(player->isLevel_Fail);
+  EXPECT_FALSE(player->canCollide);
+}
 
 TEST(WalkerPushTest, AGuardPushingAnObstaclePlaysPushAndWalksOnWhenTheContactEnds) {
   RuleLevel w("walkers");

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "game/level_play/Character.h"
+#include "game/level_play/GamePlayManager.h"
+#include "game/level_play/Level.h"
 #include "game/level_play/PathCreater.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "support/RuleLevel.h"
 
@@ -21,6 +24,30 @@ TEST(RouteEndTest, ARouteWalkersBodyTurnsStaticAtTheRoutesEnd) {
   EXPECT_NE(body->bodyType(), fp::Rigidbody2D::BodyType::Static) << "still walking";
   w.seconds(8);
   EXPECT_EQ(body->bodyType(), fp::Rigidbody2D::BodyType::Static);
+}
+
+}  // namespace
+
+namespace {
+
+// A level with an empty players list starts its route walkers once they have all reported, and
+// is never decided: neither won nor replayed, even by a stray report.
+TEST(RouteEndTest, ALevelWithoutPlayerWalkersWalksItsRoutesAndIsNeverDecided) {
+  fp::test::RuleLevel w("routes");
+  game::Level* level = w.level();
+  ASSERT_TRUE(level->Players.empty());
+  ASSERT_EQ(level->Non_Players.size(), 2u);
+  const int loads = w.engine().scenes().loadCount();
+  w.frames(12);
+  for (auto& c : level->Non_Players) EXPECT_TRUE(c->isCharacter_Move) << c->object().name();
+  w.seconds(3);
+  for (auto& c : level->Non_Players)
+    EXPECT_EQ(c->object().getComponent<fp::Rigidbody2D>()->bodyType(), fp::Rigidbody2D::BodyType::Static)
+        << c->object().name() << " has walked its route";
+  level->Check_Level();
+  w.seconds(1.5);
+  EXPECT_FALSE(w.manager()->levelComplete());
+  EXPECT_EQ(w.engine().scenes().loadCount(), loads) << "no loss replays the level";
 }
 
 }  // namespace
