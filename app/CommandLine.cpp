@@ -34,7 +34,7 @@ std::string usage() {
          "  --frames N           run N frames, then quit (with --headless)\n"
          "  --level N            start level N (1 = the first level)\n"
          "  --scene NAME         start in the scene NAME instead of the first of the build list\n"
-         "  --screen WxH|NAME    screen size in pixels (default 1080x1920), or a profile with its safe area:\n"
+         "  --screen WxH|NAME    upright screen size in pixels (default 1080x1920), or a profile with its safe area:\n"
          "                       ") + profileNames() + "\n" +
          "  --data-dir DIR       keep the saved progress in DIR (also FOURPATHS_DATA_DIR)\n"
          "  --script FILE        run an automation script (JSON lines; - reads standard input)\n"
@@ -103,6 +103,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                   " to " + std::to_string(fp::ScreenProfile::kMaxSide) + " pixels (e.g. 1080x2400) or a profile name (" +
                   profileNames() + "), not '" + v + "'";
         return r;
+      }
+      if (a == "--screen") {
+        // The screens are laid out for portrait phones and tablets only: refuse rather than play clipped.
+        if (const auto p = fp::ScreenProfile::byName(v); p && p->width > p->height) {
+          r.error = "fourpaths: --screen " + v + " is landscape; Four Paths plays upright only, with the width at most the height (e.g. " +
+                    std::to_string(p->height) + "x" + std::to_string(p->width) + ")";
+          return r;
+        }
       }
       if (a == "--scene") {
         if (std::string why = fp::Resources::pathRefusal(v, "scene name"); !why.empty()) {

@@ -706,7 +706,7 @@ def make_gameplay_scene(levels):
                                               {"type": "SafeArea"}], "children": [
         {"name": "Top Fill", "components": [rect(0, 0, 0, 400, (0.5, 1), (0.5, 0)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
                                              image("Art/UI/white", "#74a6f0")]},
-        {"name": "Top Bar", "components": [rect(0, 0, 0, 160, (0.5, 1), (0.5, 1)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
+        {"id": "topBar", "name": "Top Bar", "components": [rect(0, 0, 0, 160, (0.5, 1), (0.5, 1)) | {"anchorMin": [0, 1], "anchorMax": [1, 1]},
                                             image("Art/UI/bar")]},
         {"name": "Home Button", "components": [
             rect(68, -80, 110, 110, (0, 1)), image("Art/UI/home", raycast=True), {"type": "Button"},
@@ -736,8 +736,10 @@ def make_gameplay_scene(levels):
          "children": [
              # The panel runs the screen's height with its middle left clear: the medium banner shows
              # there (300 x 250 dp at the centre), so the texts sit above it and the buttons below.
+             # Its ends keep inside the safe area, clear of the gem counter lifted above the dim on a win.
              {"name": "Panel", "components": [rect(0, 0, 900, -340) | {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1]},
-                                              image("Art/UI/panel")], "children": [
+                                              image("Art/UI/panel"), {"type": "SafeInset", "top": 170, "bottom": 170}],
+              "children": [
                  {"name": "Title", "components": [rect(0, -80, 800, 100, (0.5, 1)), text("Level Complete!", 72, color="#3a3a3a")]},
                  # Winning the last level: a word before play goes on at level 1 (over the collected line's top).
                  {"id": "allDone", "name": "All Done", "active": False, "components": [
@@ -789,7 +791,8 @@ def make_gameplay_scene(levels):
             "LevelParent": {"ref": "levelParent"}, "LevelComplete": {"ref": "levelComplete"},
             "Hint": {"ref": "hintButton"}, "Hint_Ad": {"ref": "hintAd"}, "Hint_Count": {"ref": "hintCount"},
             "Counter": {"ref": "hintCounter"}, "Bonus_Button": {"ref": "bonusButton"}, "All_Done": {"ref": "allDone"},
-            "Loss_Text": {"ref": "lossText"}, "Gem_Counter_Front": {"ref": "gemFront"}}]},
+            "Loss_Text": {"ref": "lossText"}, "Gem_Counter_Front": {"ref": "gemFront"},
+            "Top_Bar": {"ref": "topBar"}}]},
     ]
     write("scenes/GamePlay.json", {"objects": objects})
     # The level count lives in the game state; every scene that needs the state carries this template.

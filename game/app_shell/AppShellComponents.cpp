@@ -7,6 +7,7 @@
 #include "game/app_shell/LoadScene.h"
 #include "game/app_shell/LoadingCharacter.h"
 #include "game/app_shell/SafeArea.h"
+#include "game/app_shell/SafeInset.h"
 #include "game/app_shell/SkinLook.h"
 #include "game/app_shell/SounOnOff.h"
 #include "game/app_shell/SoundManager.h"
@@ -91,6 +92,7 @@ void registerAppShellComponents() {
   r.add<StartupStep>("StartupStep");
   r.add<CanvasAdjust>("CanvasAdjust");
   r.add<SafeArea>("SafeArea");
+  r.add<SafeInset>("SafeInset");
   r.add<BackKey>("BackKey");
   r.add<SkinLook>("SkinLook");
   registerButtonCalls();

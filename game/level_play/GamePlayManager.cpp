@@ -10,6 +10,7 @@
 #include "game/level_play/GameManager.h"
 #include "game/level_play/ScreenVariant.h"
 #include "game/level_play/Level.h"
+#include "game/level_play/LevelLayout.h"
 #include "game/progress/CoinManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -100,7 +101,10 @@ void GamePlayManager::Generate_Level() {
   if (!instance) return;  // the missing template has been logged
   instance->setParent(LevelParent.get(), true);
   instance->transform().setPosition({0, 0, 0});
-  if (auto* canvas = instance->getComponent<fp::Canvas>()) canvas->setWorldCamera(_camera.get());
+  if (auto* canvas = instance->getComponent<fp::Canvas>()) {
+    canvas->setWorldCamera(_camera.get());
+    fitLevel(*canvas, Top_Bar.get());
+  }
   currentLevel = instance->getComponent<Level>();
   if (Level* level = currentLevel.get()) level->_manager = this;
 }

@@ -41,6 +41,8 @@ class GamePlayManager : public fp::Component {
   fp::Handle<fp::SceneObject> Confetti;
   /// Drawn above the level-complete panel's dim on a win, so the gems visibly fly into it.
   fp::Handle<fp::SceneObject> Gem_Counter_Front;
+  /// The bar along the top of the screen: the level is fitted below it.
+  fp::Handle<fp::SceneObject> Top_Bar;
 
   fp::Handle<Level> currentLevel;
   int levelIndex = 0;
@@ -68,7 +70,8 @@ class GamePlayManager : public fp::Component {
         .field("All_Done", &GamePlayManager::All_Done)
         .field("Loss_Text", &GamePlayManager::Loss_Text)
         .field("Confetti", &GamePlayManager::Confetti)
-        .field("Gem_Counter_Front", &GamePlayManager::Gem_Counter_Front);
+        .field("Gem_Counter_Front", &GamePlayManager::Gem_Counter_Front)
+        .field("Top_Bar", &GamePlayManager::Top_Bar);
   }
 
   /// The level's outcome: true = won.

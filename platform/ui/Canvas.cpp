@@ -20,6 +20,7 @@ Camera* Canvas::renderCamera() const {
 
 float Canvas::scaleFactor() const {
   if (renderMode == RenderMode::WorldSpace) return 1;
+  if (fitScale_ > 0) return fitScale_;
   const auto* scaler = object().getComponent<CanvasScaler>();
   return scaler ? scaler->scaleFactor(Camera::screenPixels()) : 1.0f;
 }
@@ -56,11 +57,21 @@ void Canvas::refresh() {
     }
   }
   if (Camera* cam = isOverlay() ? nullptr : renderCamera()) {
-    const Vec3 c = cam->transform().position();
+    Vec3 c = cam->transform().position();
+    if (fitScale_ > 0) {
+      const Vec3 o = cam->screenToWorldPoint({fitOrigin_.x, fitOrigin_.y, 0});
+      c = {o.x, o.y, c.z};
+    }
     place(transform(), {c.x, c.y, c.z + planeDistance}, sf / cam->pixelsPerUnit());
   } else {
     place(transform(), {screen.x / 2, screen.y / 2, 0}, sf);
   }
+}
+
+void Canvas::fitTo(float pixelsPerUnit, Vec2 originPixel) {
+  fitScale_ = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+  fitOrigin_ = originPixel;
+  refresh();
 }
 
 }  // namespace fp

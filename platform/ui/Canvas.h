@@ -35,6 +35,11 @@ class Canvas : public Component {
   [[nodiscard]] Vec3 screenToCanvasWorld(Vec2 px) const;
   /// Sets the root transform and size from the screen, camera and scaler (not for WorldSpace).
   void refresh();
+  /// Lays a camera canvas out at a fixed scale (screen pixels per canvas unit) with its origin on a
+  /// screen pixel, in place of the scaler and the screen's centre; a scale of 0 or less undoes it.
+  void fitTo(float pixelsPerUnit, Vec2 originPixel);
+  /// True while fitTo holds the layout.
+  [[nodiscard]] bool fitted() const { return fitScale_ > 0; }
 
   void awake() override;
   void onEnable() override { refresh(); }
@@ -47,6 +52,10 @@ class Canvas : public Component {
         .field("planeDistance", &Canvas::planeDistance)
         .field("sortingOrder", &Canvas::sortingOrder);
   }
+
+ private:
+  float fitScale_ = 0;
+  Vec2 fitOrigin_{};
 };
 
 }  // namespace fp

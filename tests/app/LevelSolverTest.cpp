@@ -35,10 +35,11 @@ TEST(LevelSolverTest, TheModelReadsWalkersHousesHazardsAndScreensThroughTheEngin
   EXPECT_EQ(m.movers[0].route.size(), 4u);  // where the thief stands, then its three route points
   ASSERT_EQ(m.gates.size(), 1u);
   ASSERT_EQ(m.screens.size(), 3u);
-  // 3 world units a second: 576, 720 and 432 level units on the three screens.
+  // 3 world units a second: 576, 720 and 467 level units on the three screens (the phones fit the
+  // board by its width at a pixel per unit; the tablet by its height, at 1711 / 1300 pixels per unit).
   EXPECT_NEAR(m.screens[0].speed, 576, 1);
   EXPECT_NEAR(m.screens[1].speed, 720, 1);
-  EXPECT_NEAR(m.screens[2].speed, 432, 1);
+  EXPECT_NEAR(m.screens[2].speed, 3 * 204.8f / (1711.0f / 1300), 1);
   EXPECT_GT(m.screens[1].radius, m.screens[0].radius);  // the walker is drawn larger on the tall screen
   app::SolverModel road = model("detour");
   ASSERT_EQ(road.roads.size(), 1u);

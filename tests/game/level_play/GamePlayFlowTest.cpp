@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,7 @@ using fp::test::GameWorld;
 
 int loads(GameWorld& w) { return w.engine().scenes().loadCount(); }
 
-TEST(GamePlayFlowTest, TheSceneShowsTheLevelNumberAndPlacesTheLevelAtTheOrigin) {
+TEST(GamePlayFlowTest, TheSceneShowsTheLevelNumberAndPlacesTheLevelCentredAcross) {
   GameWorld w;
   w.startLevel(3);
   game::GamePlayManager* m = w.manager();
@@ -26,9 +27,10 @@ TEST(GamePlayFlowTest, TheSceneShowsTheLevelNumberAndPlacesTheLevelAtTheOrigin) 
   ASSERT_NE(w.level(), nullptr);
   EXPECT_EQ(w.level()->object().name(), "Level 3");
   EXPECT_EQ(w.level()->_manager.get(), m);
+  // Placed at the origin, then fitted below the top bar: centred across, moved only up or down.
   fp::Vec3 p = w.level()->transform().position();
   EXPECT_NEAR(p.x, 0, 1e-4);
-  EXPECT_NEAR(p.y, 0, 1e-4);
+  EXPECT_LT(std::abs(p.y), 1.0f);
 }
 
 struct UnlockCase {
