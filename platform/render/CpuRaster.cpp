@@ -327,7 +327,7 @@ CpuRaster::~CpuRaster() {
 
 std::size_t CpuRaster::bytes() const {
   const std::size_t one = static_cast<std::size_t>(width()) * height() * 4;
-  return texture_ ? 2 * one : one;
+  return one + (texture_ ? one : 0) + premultiplied_.size() * 4;
 }
 
 SDL_Texture* CpuRaster::texture(SDL_Renderer* renderer) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Math.h"
+#include "platform/render/Affine2D.h"
 #include "platform/render/SurfacePtr.h"
 
 struct SDL_Rect;
@@ -73,6 +75,21 @@ class CpuRaster {
   /// clipped to the target's clip rectangle.
   void blendInto(SDL_Surface* target, const SDL_Rect& src, int x, int y, bool flipX, bool flipY,
                  Kernel kernel = Kernel::Best) const;
+  /// Draws the raster through any map: every frame pixel whose centre lies inside polygon (frame
+  /// pixels, y down; simple, not necessarily convex) takes the raster sampled bilinearly at
+  /// frameToRaster(centre) (raster pixels, y down, clamped to the edge), multiplied by tint
+  /// (straight ARGB) and blended over, clipped to the target's clip rectangle. A map that puts
+  /// pixel centres on texel centres copies texels exactly. Rotated, scaled and tinted draws all
+  /// come here; the first call makes a premultiplied copy of the pixels (counted in bytes()).
+  void drawMapped(SDL_Surface* target, const Affine2D& frameToRaster, const Vec2* polygon, int corners,
+                  std::uint32_t tint) const;
+  /// Makes the premultiplied copy drawMapped samples (once); bytes() grows by the raster's size.
+  void makeMappedCopy() const;
+  /// True once that copy exists.
+  [[nodiscard]] bool hasMappedCopy() const { return !premultiplied_.empty(); }
+  /// Blends one straight ARGB colour over every frame pixel whose centre lies inside polygon
+  /// (frame pixels, y down), clipped to the target's clip rectangle.
+  static void fillShape(SDL_Surface* target, const Vec2* polygon, int corners, std::uint32_t argb);
   /// Fills rect (target pixels, y down; clipped to the target's clip rectangle) with one straight-alpha
   /// ARGB colour, blended with the same arithmetic as blendInto: a full-screen dim is a plain pass.
   static void fillRect(SDL_Surface* target, const SDL_Rect& rect, std::uint32_t argb, Kernel kernel = Kernel::Best);
@@ -83,6 +100,7 @@ class CpuRaster {
   std::vector<int> rowStart_;  // runs of row y are runs_[rowStart_[y] .. rowStart_[y + 1])
   bool opaque_ = true;
   SDL_Texture* texture_ = nullptr;
+  mutable std::vector<std::uint32_t> premultiplied_;  // made by the first drawMapped
 };
 
 }  // namespace fp

@@ -86,30 +86,24 @@ std::optional<AxisAlignedQuad> placeAxisAligned(const Affine2D& toPixels, Vec2 s
 
 }  // namespace
 
-Renderer::Renderer(int width, int height, SurfacePtr canvas, SDL_Renderer* renderer,
-                   std::unique_ptr<WindowPresenter> presenter)
+// Every draw is done on the CPU into the canvas; the cache holds no SDL textures.
+Renderer::Renderer(int width, int height, SurfacePtr canvas, std::unique_ptr<WindowPresenter> presenter)
     : width_(width),
       height_(height),
       canvas_(std::move(canvas)),
-      renderer_(renderer),
       presenter_(std::move(presenter)),
-      cache_(renderer, defaultCacheBudget(width, height)) {}
+      cache_(nullptr, defaultCacheBudget(width, height)) {}
 
-Renderer::~Renderer() {
-  cache_.clear();  // textures belong to renderer_, so they go first
-  SDL_DestroyRenderer(renderer_);
-}
+Renderer::~Renderer() { cache_.clear(); }
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
   render_detail::ensureLibraries();
   SurfacePtr canvas = render_detail::makeSurface(width, height);
-  SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas.get()) : nullptr;
-  if (!renderer) {
-    log::error(std::string("render: cannot create a headless renderer: ") + SDL_GetError());
+  if (!canvas) {
+    log::error(std::string("render: cannot create a headless frame: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  return std::unique_ptr<Renderer>(new Renderer(width, height, std::move(canvas), renderer, nullptr));
+  return std::unique_ptr<Renderer>(new Renderer(width, height, std::move(canvas), nullptr));
 }
 
 std::unique_ptr<Renderer> Renderer::createWindow(std::string title, int width, int height, std::string* error) {
@@ -163,13 +157,11 @@ void Renderer::beginRedraw(Color clear) {
 void Renderer::flushClear() const {
   if (!clearPending_) return;
   clearPending_ = false;
-  SDL_RenderFlush(renderer_);
   SDL_FillRect(canvas_.get(), nullptr, clearColor_);
 }
 
 void Renderer::endFrame() {
   flushClear();
-  SDL_RenderFlush(renderer_);
   if (presenter_) presenter_->present(canvas_.get());
 }
 
@@ -178,32 +170,18 @@ RasterSize Renderer::rasterSize(const Affine2D& toPixels, Vec2 size) {
   return {side(toPixels.scaleX() * size.x), side(toPixels.scaleY() * size.y)};
 }
 
-bool Renderer::drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot,
-                               SDL_Color color, const FillShape& poly) {
-  // SDL's software triangle path samples per pixel; unrotated quads go through the blitter instead.
-  int tw = 0, th = 0;
-  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, tw, th, height_);
+bool Renderer::fillAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color,
+                               const FillShape& poly) {
+  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, 0, 0, height_);
   if (!quad) return false;
   if (quad->empty) return true;
-  if (!texture) {
-    // Solid quads are filled on the CPU: SDL's blended fill goes a pixel at a time.
-    const SDL_Rect rect{static_cast<int>(quad->dst.x), static_cast<int>(quad->dst.y), static_cast<int>(quad->dst.w),
-                        static_cast<int>(quad->dst.h)};
-    if (clearPending_ && color.a == 255 && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width_ &&
-        rect.y + rect.h >= height_)
-      clearPending_ = false;  // an opaque full-frame fill is the clear
-    flushClear();
-    SDL_RenderFlush(renderer_);
-    CpuRaster::fillRect(canvas_.get(), rect, SDL_MapRGBA(canvas_->format, color.r, color.g, color.b, color.a));
-    return true;
-  }
+  const SDL_Rect rect{static_cast<int>(quad->dst.x), static_cast<int>(quad->dst.y), static_cast<int>(quad->dst.w),
+                      static_cast<int>(quad->dst.h)};
+  if (clearPending_ && color.a == 255 && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width_ &&
+      rect.y + rect.h >= height_)
+    clearPending_ = false;  // an opaque full-frame fill is the clear
   flushClear();
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, &quad->src, &quad->dst, 0, nullptr, static_cast<SDL_RendererFlip>(quad->flip));
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
+  CpuRaster::fillRect(canvas_.get(), rect, SDL_MapRGBA(canvas_->format, color.r, color.g, color.b, color.a));
   return true;
 }
 
@@ -230,30 +208,79 @@ bool Renderer::blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Ve
       src.y + src.h <= raster.height() && x <= 0 && y <= 0 && x + src.w >= width_ && y + src.h >= height_)
     clearPending_ = false;  // every pixel of the frame is about to be copied over
   flushClear();
-  SDL_RenderFlush(renderer_);  // earlier queued draws land first
   raster.blendInto(canvas_.get(), quad->src, x, y, (quad->flip & SDL_FLIP_HORIZONTAL) != 0,
                    (quad->flip & SDL_FLIP_VERTICAL) != 0);
   return true;
 }
 
-void Renderer::drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
-                              const FillSpec& fill) {
+void Renderer::fillQuad(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill) {
   const FillShape poly = fillPolygon(fill);
   if (poly.size() < 3) return;
   const SDL_Color c = render_detail::toSdlColor(color);
+  if (c.a == 0) return;
   const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
                            fill.method == FillMethod::Vertical;
-  if (rectangular && drawAxisAligned(texture, toPixels, size, pivot, c, poly)) return;
+  if (rectangular && fillAxisAligned(toPixels, size, pivot, c, poly)) return;
+  std::array<Vec2, 8> corners;
+  for (std::size_t i = 0; i < poly.size(); ++i) corners[i] = framePoint(toPixels, size, pivot, poly[i]);
   flushClear();
-  vertices_.clear();
-  for (Vec2 uv : poly) {
-    const Vec2 p = toPixels.apply({(uv.x - pivot.x) * size.x, (uv.y - pivot.y) * size.y});
-    vertices_.push_back({{p.x, height_ - p.y}, c, {uv.x, 1 - uv.y}});
+  CpuRaster::fillShape(canvas_.get(), corners.data(), static_cast<int>(poly.size()),
+                       SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a));
+}
+
+Vec2 Renderer::framePoint(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Vec2 uv) const {
+  const Vec2 p = toPixels.apply({(uv.x - pivot.x) * size.x, (uv.y - pivot.y) * size.y});
+  return {p.x, height_ - p.y};
+}
+
+void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, const Affine2D& toPixels, Vec2 size,
+                              Vec2 pivot, Color tint, const FillSpec& fill) {
+  if (blendRaster(raster, toPixels, size, pivot, tint, fill)) return;
+  const FillShape poly = fillPolygon(fill);
+  if (poly.size() < 3) return;
+  const SDL_Color c = render_detail::toSdlColor(tint);
+  if (c.a == 0) return;
+  CpuRaster* mapped = cache_.mappedRaster(key);
+  if (!mapped) return;
+  const std::uint32_t argb = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+                             static_cast<std::uint32_t>(c.g) << 8 | c.b;
+  const float rw = static_cast<float>(mapped->width()), rh = static_cast<float>(mapped->height());
+  flushClear();
+  const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
+                           fill.method == FillMethod::Vertical;
+  if (rectangular) {
+    if (const auto quad = placeAxisAligned(toPixels, size, pivot, poly, mapped->width(), mapped->height(), height_)) {
+      // Unrotated: the whole-pixel rect the blitter has always used, so a tinted copy at the
+      // raster's size lands on texel centres and keeps its texels exactly.
+      if (quad->empty) return;
+      const SDL_Rect& src = quad->src;
+      float dw = quad->dst.w, dh = quad->dst.h;
+      if (std::fabs(dw - static_cast<float>(src.w)) <= 1 && std::fabs(dh - static_cast<float>(src.h)) <= 1) {
+        dw = static_cast<float>(src.w);
+        dh = static_cast<float>(src.h);
+      }
+      const float dx = quad->dst.x, dy = quad->dst.y, sx = static_cast<float>(src.w) / dw,
+                  sy = static_cast<float>(src.h) / dh;
+      const bool flipX = (quad->flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (quad->flip & SDL_FLIP_VERTICAL) != 0;
+      const Affine2D toRaster{flipX ? -sx : sx,
+                              0,
+                              0,
+                              flipY ? -sy : sy,
+                              flipX ? static_cast<float>(src.x + src.w) + dx * sx : static_cast<float>(src.x) - dx * sx,
+                              flipY ? static_cast<float>(src.y + src.h) + dy * sy : static_cast<float>(src.y) - dy * sy};
+      const Vec2 rect[4] = {{dx, dy}, {dx + dw, dy}, {dx + dw, dy + dh}, {dx, dy + dh}};
+      mapped->drawMapped(canvas_.get(), toRaster, rect, 4, argb);
+      return;
+    }
   }
-  indices_.clear();
-  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  std::array<Vec2, 8> corners;
+  for (std::size_t i = 0; i < poly.size(); ++i) corners[i] = framePoint(toPixels, size, pivot, poly[i]);
+  // Frame pixel (y down) -> logical pixel -> local -> unit square -> raster pixel (y down).
+  const Affine2D fromFrame{1, 0, 0, -1, 0, static_cast<float>(height_)};
+  const Affine2D toUnit{1 / size.x, 0, 0, 1 / size.y, pivot.x, pivot.y};
+  const Affine2D toRaster{rw, 0, 0, -rh, 0, rh};
+  mapped->drawMapped(canvas_.get(), toRaster * toUnit * toPixels.inverse() * fromFrame, corners.data(),
+                     static_cast<int>(poly.size()), argb);
 }
 
 CpuRaster* Renderer::spriteRaster(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, TextureKey& key) {
@@ -304,9 +331,8 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 s
     return;
   }
   TextureKey key;
-  CpuRaster* raster = spriteRaster(sprite, toPixels, size, key);
-  if (!raster || blendRaster(*raster, toPixels, size, pivot, tint, fill)) return;
-  if (SDL_Texture* texture = cache_.rasterTexture(key)) drawFilledQuad(texture, toPixels, size, pivot, tint, fill);
+  if (const CpuRaster* raster = spriteRaster(sprite, toPixels, size, key))
+    drawRasterQuad(*raster, key, toPixels, size, pivot, tint, fill);
 }
 
 void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
@@ -314,28 +340,28 @@ void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec
   if (measureOnly_) return;
   if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
   const TextureKey key{texture.id(), texture.width(), texture.height(), 0, {}};
-  SDL_Texture* uploaded = cache_.find(key);
-  if (!uploaded) uploaded = cache_.insert(key, texture.surface());
-  if (uploaded) drawFilledQuad(uploaded, toPixels, size, pivot, tint, fill);
+  const CpuRaster* raster = cache_.findRaster(key);
+  if (!raster) raster = cache_.insertRaster(key, SurfacePtr(SDL_DuplicateSurface(texture.surface())));
+  if (raster) drawRasterQuad(*raster, key, toPixels, size, pivot, tint, fill);
 }
 
 void Renderer::drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill) {
   if (measureOnly_) return;
-  drawFilledQuad(nullptr, toPixels, size, pivot, color, fill);
+  fillQuad(toPixels, size, pivot, color, fill);
 }
 
 void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
                             Color endColor, int capVertices) {
   if (measureOnly_) return;
   flushClear();
-  SDL_RenderFlush(renderer_);  // earlier queued draws land first
   lines_.draw(canvas_.get(), pointsPx, {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)});
 }
 
-SDL_Texture* Renderer::textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
-                                   HAlign align) {
+const CpuRaster* Renderer::textRaster(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
+                                      HAlign align) {
   // Glyphs are rendered white and tinted when drawn, so a colour change costs nothing.
-  if (SDL_Texture* hit = cache_.find(TextureKeyView{font.id(), sizePx, wrapWidth, static_cast<int>(align), utf8}))
+  if (const CpuRaster* hit =
+          cache_.findRaster(TextureKeyView{font.id(), sizePx, wrapWidth, static_cast<int>(align), utf8}))
     return hit;
   TextureKey key{font.id(), sizePx, wrapWidth, static_cast<int>(align), std::string(utf8)};
   TTF_Font* face = font.atSize(sizePx);
@@ -343,18 +369,21 @@ SDL_Texture* Renderer::textTexture(const Font& font, int sizePx, std::string_vie
   TTF_SetFontWrappedAlign(face, ttfAlign(align));
   SurfacePtr run(TTF_RenderUTF8_Blended_Wrapped(face, key.text.c_str(), SDL_Color{255, 255, 255, 255},
                                                 static_cast<Uint32>(wrapWidth)));
-  return run ? cache_.insert(key, run.get()) : nullptr;
+  if (run && run->format->format != render_detail::kPixelFormat)
+    run.reset(SDL_ConvertSurfaceFormat(run.get(), render_detail::kPixelFormat, 0));
+  return run ? cache_.insertRaster(key, std::move(run)) : nullptr;
 }
 
 void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, const PixelRect& rect, TextAlign align,
                         Color color) {
   if (measureOnly_) return;
   if (utf8.empty() || rect.width <= 0 || rect.height <= 0) return;
+  const SDL_Color c = render_detail::toSdlColor(color);
+  if (c.a == 0) return;
   const int wrap = static_cast<int>(std::floor(rect.width));
-  SDL_Texture* texture = textTexture(font, sizePx, utf8, wrap, align.horizontal);
-  if (!texture) return;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const CpuRaster* run = textRaster(font, sizePx, utf8, wrap, align.horizontal);
+  if (!run) return;
+  const int tw = run->width(), th = run->height();
   // Work in whole pixels, y down, so glyphs stay crisp.
   const SDL_Rect box{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(height_ - rect.y - rect.height)),
                      static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
@@ -367,17 +396,24 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
   const SDL_Rect placed{x, y, tw, th};
   SDL_Rect visible;
   if (!SDL_IntersectRect(&placed, &box, &visible)) return;
-  const SDL_Rect src{visible.x - x, visible.y - y, visible.w, visible.h};
   flushClear();
-  const SDL_Color c = render_detail::toSdlColor(color);
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopy(renderer_, texture, &src, &visible);
+  if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+    run->blendInto(canvas_.get(), SDL_Rect{visible.x - x, visible.y - y, visible.w, visible.h}, visible.x, visible.y,
+                   false, false);
+    return;
+  }
+  CpuRaster* mapped = cache_.mappedRaster(TextureKeyView{font.id(), sizePx, wrap, static_cast<int>(align.horizontal), utf8});
+  if (!mapped) return;
+  const float vx = static_cast<float>(visible.x), vy = static_cast<float>(visible.y);
+  const Vec2 corners[4] = {{vx, vy}, {vx + visible.w, vy}, {vx + visible.w, vy + visible.h}, {vx, vy + visible.h}};
+  const std::uint32_t argb = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+                             static_cast<std::uint32_t>(c.g) << 8 | c.b;
+  mapped->drawMapped(canvas_.get(), Affine2D::translation({static_cast<float>(-x), static_cast<float>(-y)}), corners, 4,
+                     argb);
 }
 
 bool Renderer::savePng(const std::string& path) {
   flushClear();
-  SDL_RenderFlush(renderer_);
   if (IMG_SavePNG(canvas_.get(), path.c_str()) != 0) {
     log::error("render: cannot save " + path + ": " + IMG_GetError());
     return false;
@@ -388,7 +424,6 @@ bool Renderer::savePng(const std::string& path) {
 Color Renderer::readPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   flushClear();
-  SDL_RenderFlush(renderer_);
   const SDL_Surface* s = canvas_.get();
   const Uint32 word = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                        (height_ - 1 - y) * s->pitch + x * 4);

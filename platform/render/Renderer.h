@@ -22,10 +22,7 @@
 #include "platform/render/TextAlign.h"
 #include "platform/render/TextureCache.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Color;
-struct SDL_Vertex;
 
 namespace fp {
 
@@ -110,12 +107,14 @@ class Renderer {
     std::array<std::uint64_t, 1024> slots_{};
   };
 
-  Renderer(int width, int height, SurfacePtr canvas, SDL_Renderer* renderer,
-           std::unique_ptr<WindowPresenter> presenter);
-  void drawFilledQuad(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color,
-                      const FillSpec& fill);
-  bool drawAxisAligned(SDL_Texture* texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color,
-                       const FillShape& poly);
+  Renderer(int width, int height, SurfacePtr canvas, std::unique_ptr<WindowPresenter> presenter);
+  void fillQuad(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill);
+  bool fillAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color, const FillShape& poly);
+  /// Frame pixel (y down) of the point uv of the unit square of a quad placed like drawSprite.
+  [[nodiscard]] Vec2 framePoint(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Vec2 uv) const;
+  /// A cached raster (key) drawn as drawSprite places it: copied 1:1 when it can be, else sampled.
+  void drawRasterQuad(const CpuRaster& raster, const TextureKey& key, const Affine2D& toPixels, Vec2 size, Vec2 pivot,
+                      Color tint, const FillSpec& fill);
   bool blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                    const FillSpec& fill);
   void flushClear() const;
@@ -123,17 +122,14 @@ class Renderer {
   /// The cached raster for key, made now if missing; a measured frame only notes that it would be.
   [[nodiscard]] CpuRaster* rasterFor(const Sprite& sprite, const TextureKey& key);
   [[nodiscard]] bool haveRaster(const TextureKey& key);
-  [[nodiscard]] SDL_Texture* textTexture(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
-                                         HAlign align);
+  [[nodiscard]] const CpuRaster* textRaster(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
+                                            HAlign align);
 
   int width_, height_;
   SurfacePtr canvas_;
-  SDL_Renderer* renderer_;
   std::unique_ptr<WindowPresenter> presenter_;
   TextureCache cache_;
   PolylineRaster lines_;
-  std::vector<SDL_Vertex> vertices_;  // kept between draws
-  std::vector<int> indices_;
   mutable bool clearPending_ = false;
   bool measureOnly_ = false;
   std::uint32_t clearColor_ = 0;

@@ -51,6 +51,14 @@ CpuRaster* TextureCache::findRaster(const TextureKey& key) {
   return it->second->raster.get();
 }
 
+CpuRaster* TextureCache::findRaster(const TextureKeyView& key) {
+  auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, it->second);
+  ++stats_.hits;
+  return it->second->raster.get();
+}
+
 const void* TextureCache::peek(const TextureKey& key) const {
   auto it = index_.find(key);
   if (it == index_.end()) return nullptr;
@@ -87,6 +95,21 @@ SDL_Texture* TextureCache::rasterTexture(const TextureKey& key) {
   order_.splice(order_.begin(), order_, it->second);
   evictOver(budget_);
   return texture;
+}
+
+CpuRaster* TextureCache::mappedRaster(const TextureKey& key) { return mappedRaster(KeyEqual::view(key)); }
+
+CpuRaster* TextureCache::mappedRaster(const TextureKeyView& key) {
+  auto it = index_.find(key);
+  if (it == index_.end() || !it->second->raster) return nullptr;
+  Entry& e = *it->second;
+  if (e.raster->hasMappedCopy()) return e.raster.get();
+  e.raster->makeMappedCopy();
+  stats_.bytes += e.raster->bytes() - e.bytes;
+  e.bytes = e.raster->bytes();
+  order_.splice(order_.begin(), order_, it->second);
+  evictOver(budget_);
+  return e.raster.get();
 }
 
 void TextureCache::add(Entry entry) {

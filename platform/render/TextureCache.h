@@ -61,6 +61,8 @@ class TextureCache {
   [[nodiscard]] SDL_Texture* find(const TextureKeyView& key);
   /// The CPU raster for key, marked most recently used, or null.
   [[nodiscard]] CpuRaster* findRaster(const TextureKey& key);
+  /// The same lookup by a view of the key (a glyph run's text is not copied).
+  [[nodiscard]] CpuRaster* findRaster(const TextureKeyView& key);
   /// The entry for key (texture or raster) as an opaque identity, without touching order or counters.
   [[nodiscard]] const void* peek(const TextureKey& key) const;
   /// Uploads surface under key (not taking ownership), evicting old entries over budget.
@@ -69,6 +71,11 @@ class TextureCache {
   CpuRaster* insertRaster(const TextureKey& key, SurfacePtr pixels);
   /// The SDL upload of the raster under key, made (and budgeted) on first need; null if absent.
   [[nodiscard]] SDL_Texture* rasterTexture(const TextureKey& key);
+  /// The raster under key with the premultiplied copy its rotated, scaled or tinted draws sample
+  /// (made and budgeted on first need); null if absent.
+  [[nodiscard]] CpuRaster* mappedRaster(const TextureKey& key);
+  /// The same by a view of the key.
+  [[nodiscard]] CpuRaster* mappedRaster(const TextureKeyView& key);
   void setBudget(std::size_t bytes);                       ///< Changes the budget, evicting if needed.
   void clear();                                            ///< Drops every texture.
   [[nodiscard]] const TextureCacheStats& stats() const { return stats_; }  ///< Counters so far.

@@ -1,0 +1,216 @@
+// Rotated, scaled, mirrored and tinted draws of a CPU raster, and filled polygons: the frame is
+// walked row by row over the pixels whose centres fall inside the drawn shape, and each one is
+// sampled back from the raster.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/CpuRaster.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace fp {
+
+namespace {
+
+constexpr int kMaxCorners = 16;
+
+// Calls span(y, x0, x1) for every frame row y whose pixel centres [x0, x1) lie inside the
+// polygon (even-odd rule, so a shape that is not convex is filled right), within clip.
+template <class Span>
+void forEachSpan(const SDL_Rect& clip, const Vec2* poly, int n, Span&& span) {
+  if (n < 3 || n > kMaxCorners) return;
+  float minY = poly[0].y, maxY = poly[0].y;
+  for (int i = 1; i < n; ++i) {
+    minY = std::min(minY, poly[i].y);
+    maxY = std::max(maxY, poly[i].y);
+  }
+  auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+  const int y0 = std::max(clip.y, whole(std::ceil(minY - 0.5f)));
+  const int y1 = std::min(clip.y + clip.h, whole(std::ceil(maxY - 0.5f)));
+  float xs[kMaxCorners];
+  for (int y = y0; y < y1; ++y) {
+    const float py = y + 0.5f;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+      const Vec2 p = poly[i], q = poly[(i + 1) % n];
+      if ((p.y <= py) == (q.y <= py)) continue;
+      const float x = p.x + (py - p.y) * (q.x - p.x) / (q.y - p.y);
+      int j = k++;
+      for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1];
+      xs[j] = x;
+    }
+    for (int j = 0; j + 1 < k; j += 2) {
+      const int x0 = std::max(clip.x, whole(std::ceil(xs[j] - 0.5f)));
+      const int x1 = std::min(clip.x + clip.w, whole(std::ceil(xs[j + 1] - 0.5f)));
+      if (x0 < x1) span(y, x0, x1);
+    }
+  }
+}
+
+Uint32* rowOf(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// One row of a mapped draw: texel-centre coordinates in 16.16 fixed point at the first pixel
+// and their step per pixel.
+struct MappedRow {
+  const Uint32* pixels;  // premultiplied raster
+  int width, height;
+  std::int32_t u, v, du, dv;
+};
+
+// Texel column (or row) pair around fixed coordinate c, clamped to the edge, and the fraction
+// (7 bits) between them.
+inline void around(std::int32_t c, int size, int& i0, int& i1, int& frac) {
+  const int i = c >> 16;
+  frac = (c >> 9) & 127;
+  if (i < 0) {
+    i0 = i1 = 0;
+  } else if (i >= size - 1) {
+    i0 = i1 = size - 1;
+  } else {
+    i0 = i;
+    i1 = i + 1;
+  }
+}
+
+#if defined(__SSE2__)
+// x / 255, rounded, for x up to 255 * 255 in every 16-bit lane.
+inline __m128i div255(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Premultiplied colour c (16-bit lanes B G R A) over straight frame pixel d.
+inline Uint32 over(__m128i c, Uint32 d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(c, 0xFF));
+  const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+  const __m128i out = _mm_add_epi16(c, div255(_mm_mullo_epi16(dst, inv)));
+  return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+}
+
+template <bool Tinted>
+void drawRow(const MappedRow& r, Uint32* out, int n, __m128i mod) {
+  const __m128i zero = _mm_setzero_si128();
+  std::int32_t u = r.u, v = r.v;
+  for (int i = 0; i < n; ++i, u += r.du, v += r.dv) {
+    int x0, x1, fx, y0, y1, fy;
+    around(u, r.width, x0, x1, fx);
+    around(v, r.height, y0, y1, fy);
+    const Uint32* row0 = r.pixels + static_cast<std::ptrdiff_t>(y0) * r.width;
+    const Uint32* row1 = r.pixels + static_cast<std::ptrdiff_t>(y1) * r.width;
+    const std::uint64_t top = row0[x0] | static_cast<std::uint64_t>(row0[x1]) << 32;
+    const std::uint64_t bottom = row1[x0] | static_cast<std::uint64_t>(row1[x1]) << 32;
+    if ((top | bottom) == 0) continue;  // clear all round
+    const __m128i t0 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(top)), zero);
+    const __m128i t1 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottom)), zero);
+    // Down, then across; the shifts floor, so a value never leaves the range of its texels.
+    const __m128i col = _mm_add_epi16(t0, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(t1, t0), _mm_set1_epi16(static_cast<short>(fy))), 7));
+    const __m128i right = _mm_srli_si128(col, 8);
+    __m128i c = _mm_add_epi16(col, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, col), _mm_set1_epi16(static_cast<short>(fx))), 7));
+    if constexpr (Tinted) c = div255(_mm_mullo_epi16(c, mod));
+    out[i] = over(c, out[i]);
+  }
+}
+#else
+inline int div255(int x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+template <bool Tinted>
+void drawRow(const MappedRow& r, Uint32* out, int n, const int* mod) {
+  std::int32_t u = r.u, v = r.v;
+  for (int i = 0; i < n; ++i, u += r.du, v += r.dv) {
+    int x0, x1, fx, y0, y1, fy;
+    around(u, r.width, x0, x1, fx);
+    around(v, r.height, y0, y1, fy);
+    const Uint32* row0 = r.pixels + static_cast<std::ptrdiff_t>(y0) * r.width;
+    const Uint32* row1 = r.pixels + static_cast<std::ptrdiff_t>(y1) * r.width;
+    const Uint32 p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
+    if ((p00 | p10 | p01 | p11) == 0) continue;
+    int c[4];
+    for (int k = 0; k < 4; ++k) {
+      const int s = 8 * k;
+      auto ch = [s](Uint32 p) { return static_cast<int>((p >> s) & 255); };
+      const int left = ch(p00) + (((ch(p01) - ch(p00)) * fy) >> 7);
+      const int right = ch(p10) + (((ch(p11) - ch(p10)) * fy) >> 7);
+      c[k] = left + (((right - left) * fx) >> 7);
+      if (Tinted) c[k] = div255(c[k] * mod[k]);
+    }
+    const Uint32 d = out[i];
+    Uint32 res = 0;
+    for (int k = 0; k < 4; ++k)
+      res |= static_cast<Uint32>(std::min(255, c[k] + div255(static_cast<int>((d >> (8 * k)) & 255) * (255 - c[3]))))
+             << (8 * k);
+    out[i] = res;
+  }
+}
+#endif
+
+std::int32_t fixed(float v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -3e4f, 3e4f) * 65536)); }
+
+}  // namespace
+
+void CpuRaster::makeMappedCopy() const {
+  if (!premultiplied_.empty()) return;
+  const int w = width(), h = height();
+  premultiplied_.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = rowOf(pixels_.get(), y);
+    Uint32* out = premultiplied_.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = row[x], a = p >> 24;
+      if (a == 255 || a == 0) {
+        out[x] = a ? p : 0;
+        continue;
+      }
+      auto pm = [&](int s) { return (((p >> s) & 255) * a + 127) / 255 << s; };
+      out[x] = a << 24 | pm(16) | pm(8) | pm(0);
+    }
+  }
+}
+
+void CpuRaster::drawMapped(SDL_Surface* target, const Affine2D& frameToRaster, const Vec2* polygon, int corners,
+                           std::uint32_t tint) const {
+  const Uint32 tintAlpha = tint >> 24;
+  if (tintAlpha == 0) return;
+  makeMappedCopy();
+  // The tint on premultiplied colour: each channel times its tint and the tint's alpha.
+  int mod[4];
+  for (int k = 0; k < 3; ++k) mod[k] = static_cast<int>((((tint >> (8 * k)) & 255) * tintAlpha + 127) / 255);
+  mod[3] = static_cast<int>(tintAlpha);
+  const bool tinted = tint != 0xffffffffu;
+  MappedRow row{premultiplied_.data(), width(), height(), 0, 0, fixed(frameToRaster.a), fixed(frameToRaster.b)};
+#if defined(__SSE2__)
+  const __m128i m = _mm_setr_epi16(static_cast<short>(mod[0]), static_cast<short>(mod[1]), static_cast<short>(mod[2]),
+                                   static_cast<short>(mod[3]), 0, 0, 0, 0);
+#else
+  const int* m = mod;
+#endif
+  forEachSpan(target->clip_rect, polygon, corners, [&](int y, int x0, int x1) {
+    // Texel centres sit at whole coordinates: the sample of pixel centre p is frameToRaster(p) - 0.5.
+    const Vec2 at = frameToRaster.apply({x0 + 0.5f, y + 0.5f});
+    row.u = fixed(at.x - 0.5f);
+    row.v = fixed(at.y - 0.5f);
+    Uint32* out = rowOf(target, y) + x0;
+    if (tinted)
+      drawRow<true>(row, out, x1 - x0, m);
+    else
+      drawRow<false>(row, out, x1 - x0, m);
+  });
+}
+
+void CpuRaster::fillShape(SDL_Surface* target, const Vec2* polygon, int corners, std::uint32_t argb) {
+  if ((argb >> 24) == 0) return;
+  forEachSpan(target->clip_rect, polygon, corners,
+              [&](int y, int x0, int x1) { fillRect(target, SDL_Rect{x0, y, x1 - x0, 1}, argb); });
+}
+
+}  // namespace fp
