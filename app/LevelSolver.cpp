@@ -42,6 +42,7 @@ constexpr float kWalkerMargin = 14;
 constexpr float kVehicleMargin = 16;
 constexpr float kGateMargin = 25;      // walked length by which walkers through one barrier group overlap
 constexpr float kFirstSegment = 0.1f;  // seconds from the start to the first path point
+constexpr float kSlackCap = 2;         // seconds of timing slack beyond which timing does not matter
 
 struct Frame {
   const fp::Transform* level;
@@ -303,8 +304,10 @@ class Planner {
     }
   }
 
-  // Plans walker w against the tracks already planned; empty when it finds none within its limits.
-  std::vector<Vec2> plan(size_t w, const std::vector<Track>& planned, std::string* why) {
+  // Lays the grid for walker w against the tracks already planned and works out the static shortest way
+  // home from every cell; false (and why) when the walker has no way home even in an empty level.
+  bool prepare(size_t w, const std::vector<Track>& planned, std::vector<char>& free, std::vector<char>& goal,
+               std::vector<float>& h, int& start, std::string* why) {
     const auto& walker = m_.walkers[w];
     const float cell = lim_.cell;
     // The grid goes through the walker's start, so the path begins where the finger goes down.
@@ -314,46 +317,86 @@ class Planner {
     ny_ = int((m_.boundsMax.y - origin.y) / cell) + 1;
     origin_ = origin;
     const int cells = nx_ * ny_;
-    std::vector<char> free(static_cast<size_t>(cells)), goal(static_cast<size_t>(cells));
+    free.assign(static_cast<size_t>(cells), 0);
+    goal.assign(static_cast<size_t>(cells), 0);
     for (int i = 0; i < cells; ++i) {
       free[size_t(i)] = staticFree(pos(i));
       goal[size_t(i)] = inside(walker.house, pos(i), 12);
     }
     spans_.clear();
     for (size_t g = 0; g < m_.groupHeldOpen.size(); ++g) spans_.push_back(span(g, planned));
-    const int start = index(walker.start);
+    start = index(walker.start);
     if (start < 0) {
       *why = "the walker stands outside the level";
-      return {};
+      return false;
     }
     free[size_t(start)] = 1;
     // Heuristic: the shortest way home through the static level, ignoring time.
-    std::vector<float> h(size_t(cells), std::numeric_limits<float>::infinity());
-    {
-      using QE = std::pair<float, int>;
-      std::priority_queue<QE, std::vector<QE>, std::greater<>> q;
-      for (int i = 0; i < cells; ++i)
-        if (goal[size_t(i)] && free[size_t(i)]) {
-          h[size_t(i)] = 0;
-          q.push({0, i});
-        }
-      while (!q.empty()) {
-        const float d = q.top().first;  // named, not bound: the lambda below captures it
-        const int i = q.top().second;
-        q.pop();
-        if (d > h[size_t(i)]) continue;
-        forNeighbours(i, free, [&](int j, float step) {
-          if (d + step < h[size_t(j)]) {
-            h[size_t(j)] = d + step;
-            q.push({d + step, j});
-          }
-        });
+    h.assign(size_t(cells), std::numeric_limits<float>::infinity());
+    using QE = std::pair<float, int>;
+    std::priority_queue<QE, std::vector<QE>, std::greater<>> q;
+    for (int i = 0; i < cells; ++i)
+      if (goal[size_t(i)] && free[size_t(i)]) {
+        h[size_t(i)] = 0;
+        q.push({0, i});
       }
+    while (!q.empty()) {
+      const float d = q.top().first;  // named, not bound: the lambda below captures it
+      const int i = q.top().second;
+      q.pop();
+      if (d > h[size_t(i)]) continue;
+      forNeighbours(i, free, [&](int j, float step) {
+        if (d + step < h[size_t(j)]) {
+          h[size_t(j)] = d + step;
+          q.push({d + step, j});
+        }
+      });
     }
     if (!std::isfinite(h[size_t(start)])) {
       *why = "no way home even in an empty level";
-      return {};
+      return false;
     }
+    return true;
+  }
+
+  // The shortest way home for walker w through what never moves (infinity if there is none).
+  float staticShortest(size_t w) {
+    std::vector<char> free, goal;
+    std::vector<float> h;
+    int start = -1;
+    std::string why;
+    return prepare(w, {}, free, goal, h, start, &why) ? h[size_t(start)] : std::numeric_limits<float>::infinity();
+  }
+
+  // Whether walker w's path still holds against `others` when the walker keeps `shift` canvas units behind
+  // its own clock (ahead when negative): the figure of how exactly the player must time it.
+  bool holdsShifted(size_t w, const std::vector<Vec2>& path, float shift, const std::vector<Track>& others) {
+    std::vector<char> free, goal;
+    std::vector<float> h;
+    int start = -1;
+    std::string why;
+    if (!prepare(w, others, free, goal, h, start, &why)) return false;
+    const auto cum = cumulative(path);
+    const float step = lim_.cell / 2;  // the points the search itself checked
+    for (float t = 0; t < shift; t += step)  // late: it stands at its start meanwhile
+      if (!dynamicFree(path.front(), t, others, insideGroups(path.front()))) return false;
+    Vec2 prev = along(path, cum, std::max(0.0f, -shift));
+    for (float d = std::max(0.0f, -shift) + step; d < cum.back() + step; d += step) {
+      const Vec2 p = along(path, cum, d);
+      if (!dynamicFree(p, std::min(d, cum.back()) + shift, others, insideGroups(prev))) return false;
+      prev = p;
+    }
+    return restsClear(path.back(), cum.back() + shift, others);
+  }
+
+  // Plans walker w against the tracks already planned; empty when it finds none within its limits.
+  std::vector<Vec2> plan(size_t w, const std::vector<Track>& planned, std::string* why) {
+    const auto& walker = m_.walkers[w];
+    const float cell = lim_.cell;
+    std::vector<char> free, goal;
+    std::vector<float> h;
+    int start = -1;
+    if (!prepare(w, planned, free, goal, h, start, why)) return {};
     // Space-time A*: the clock is the length walked, since every walker keeps the same pace.
     struct Node {
       int cell;
@@ -688,6 +731,51 @@ SolverResult search(const SolverModel& m, const SolverLimits& lim, Accept&& acce
 
 }  // namespace
 
+SolverDifficulty measureDifficulty(const SolverModel& m, const std::vector<std::vector<Vec2>>& paths, long nodes) {
+  SolverDifficulty d;
+  d.nodes = nodes;
+  if (paths.size() != m.walkers.size() || m.screens.empty()) return d;
+  const SolverLimits lim;
+  long unused = 0;
+  Planner planner(m, lim, Clock::now() + std::chrono::hours(1), &unused, 0);
+  std::vector<Track> tracks;
+  for (auto& p : paths) tracks.push_back(planner.trackOf(p));
+  float found = 0, straight = 0, shortest = 0;
+  const float cap = kSlackCap * m.screens.front().speed;
+  float slack = cap;
+  for (size_t w = 0; w < paths.size(); ++w) {
+    const float len = polylineLength(paths[w]);
+    found += len;
+    SolverModel::Box house = m.walkers[w].house;
+    house.half = house.half - fp::Vec2{12, 12};
+    straight += boxDistance(house, m.walkers[w].start);
+    shortest += std::min(len, planner.staticShortest(w));
+    std::vector<Track> others;
+    for (size_t o = 0; o < tracks.size(); ++o)
+      if (o != w) others.push_back(tracks[o]);
+    // The window of shifts around the found timing at which the walker meets nothing: how exactly the player
+    // must time it. The search's own plan lies at an edge of its window (it takes the shortest way that
+    // holds), so the window is measured both ways from it.
+    const float step = lim.cell / 5;
+    float window = 0;
+    for (float dir : {1.0f, -1.0f}) {
+      float s = step;
+      while (window + s < cap && planner.holdsShifted(w, paths[w], dir * s, others)) s += step;
+      window += s - step;
+    }
+    slack = std::min(slack, window + step >= cap ? cap : window);
+  }
+  d.detour = straight > 0 ? found / straight : 1;
+  d.timingLength = std::max(0.0f, found - shortest);
+  d.slackSeconds = slack / m.screens.front().speed;
+  const float walkers = float(paths.size());
+  // Waiting weighs more than walking round a wall: walls show the way, the right delay has to be found.
+  const float waiting = std::min(kSlackCap, d.timingLength / m.screens.front().speed);
+  d.score = 1 + 0.5f * (walkers - 1) + 1.5f * (d.detour - 1) + 0.4f * float(std::log10(std::max(1L, nodes))) +
+            1.5f * waiting + 2 * (1 - d.slackSeconds / kSlackCap);
+  return d;
+}
+
 SolverResult searchPlan(const SolverModel& model, const SolverLimits& limits, int skipPlans) {
   int seen = 0;
   return search(model, limits, [&](const std::vector<std::vector<Vec2>>&) { return seen++ >= skipPlans; });
@@ -696,19 +784,27 @@ SolverResult searchPlan(const SolverModel& model, const SolverLimits& limits, in
 SolverResult solveLevel(const SolverModel& model, const SolverLimits& limits, const std::string& levelFile) {
   std::string lastProblem;
   int diamonds = -1;
+  std::vector<int> diamondsOn;
   SolverResult r = search(model, limits, [&](const std::vector<std::vector<Vec2>>& paths) {
     diamonds = -1;
+    diamondsOn.clear();
     for (auto& s : model.screens) {
       LevelRun run = playPaths(model.level, paths, s.name, levelFile);
       if (!run.problem.empty()) {
         lastProblem = s.name + ": " + run.problem;
         return false;
       }
-      if (diamonds < 0 && run.collectedText.size() > 1) diamonds = std::atoi(run.collectedText.c_str() + 1);  // "+N"
+      const int got = run.collectedText.size() > 1 ? std::atoi(run.collectedText.c_str() + 1) : 0;  // "+N"
+      if (diamonds < 0) diamonds = got;
+      diamondsOn.push_back(got);
     }
     return true;
   });
-  if (r.solved) r.diamonds = diamonds;
+  if (r.solved) {
+    r.diamonds = diamonds;
+    r.diamondsOn = diamondsOn;
+    r.difficulty = measureDifficulty(model, r.paths, r.nodes);
+  }
   if (!r.solved && r.plansRejected) r.problem += "; last: " + lastProblem;
   return r;
 }

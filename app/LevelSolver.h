@@ -87,12 +87,24 @@ struct SolverLimits {
   int verifyAttempts = 6;  ///< plans played in the game before giving up
 };
 
+/// How constrained a solved level's search was, the figure the pack's ramp is read from.
+struct SolverDifficulty {
+  long nodes = 0;            ///< nodes the search expanded
+  float detour = 1;          ///< length walked over the straight way from each walker to its house
+  float timingLength = 0;    ///< canvas units walked beyond the shortest way round what never moves
+  float slackSeconds = 2;    ///< the narrowest window of timings (over the walkers) in which a walker meets
+                             ///< nothing, on the first screen; 2 means timing does not matter
+  float score = 0;           ///< one figure from the above and the number of walkers; higher is harder
+};
+
 struct SolverResult {
   bool solved = false;
   std::string problem;                       ///< why not solved ("no solution within the limit", ...)
   std::vector<std::vector<fp::Vec2>> paths;  ///< per player walker, canvas units
   std::vector<float> lengths;
   int diamonds = -1;                             ///< diamonds the winning play collected (on the first screen)
+  std::vector<int> diamondsOn;                   ///< diamonds it collected on each of the model's screens
+  SolverDifficulty difficulty;                   ///< set for a solved level
   std::vector<std::vector<fp::Vec2>> lastPaths;  ///< the last plan tried, won or not
   double seconds = 0;
   long nodes = 0;
@@ -106,6 +118,11 @@ struct SolverResult {
 /// Searches and plays each plan found on the model's screens until one wins.
 [[nodiscard]] SolverResult solveLevel(const SolverModel& model, const SolverLimits& limits,
                                       const std::string& levelFile = {});
+
+/// Measures how constrained the plan `paths` (one per player walker) is in the model; `nodes` is what the
+/// search expanded to find it.
+[[nodiscard]] SolverDifficulty measureDifficulty(const SolverModel& model,
+                                                 const std::vector<std::vector<fp::Vec2>>& paths, long nodes);
 
 /// The length of a polyline.
 [[nodiscard]] float polylineLength(const std::vector<fp::Vec2>& points);

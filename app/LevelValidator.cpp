@@ -180,8 +180,16 @@ std::vector<LevelSolution> loadSolutions(const std::string& file, std::string* e
   for (auto& l : j["levels"]) {
     LevelSolution s;
     s.level = l.value("level", 0);
-    s.diamonds = l.value("diamonds", 0);
-    for (auto& w : l["walkers"]) s.walkers.push_back(polyline(w["solution"]));
+    s.diamonds = l.contains("diamonds") && l["diamonds"].is_number() ? l["diamonds"].get<int>() : 0;
+    for (auto& w : l["walkers"]) {
+      s.walkers.push_back(polyline(w["solution"]));
+      s.kinds.push_back(w.value("kind", ""));
+      s.intended.push_back(polyline(w.contains("intended") ? w["intended"] : w["solution"]));
+    }
+    if (auto d = l.find("diamonds"); d != l.end() && d->is_object()) {
+      for (auto& [screen, count] : d->items()) s.diamondsOn[screen] = count.get<int>();
+      s.diamonds = s.diamondsOn.empty() ? 0 : s.diamondsOn.begin()->second;
+    }
     for (auto& loss : l.value("losses", nlohmann::json::array())) {
       LevelLoss ll;
       ll.hazard = loss.value("hazard", "");
@@ -213,11 +221,19 @@ LevelRun playLevel(const LevelSolution& solution, const std::string& screen, boo
   if (run.unlockedAfter != expectedUnlock)
     run.problem =
         "Unlock_Levels is " + std::to_string(run.unlockedAfter) + ", expected " + std::to_string(expectedUnlock);
-  else if (run.rewardText != expectedRewardRange(solution.diamonds))
-    run.problem =
-        "the reward range reads '" + run.rewardText + "', expected '" + expectedRewardRange(solution.diamonds) + "'";
-  else if (run.collectedText != "+" + std::to_string(solution.diamonds))
-    run.problem = "collected '" + run.collectedText + "', expected +" + std::to_string(solution.diamonds);
+  else if (const int d = solution.diamondsFor(screen); run.rewardText != expectedRewardRange(d))
+    run.problem = "the reward range reads '" + run.rewardText + "', expected '" + expectedRewardRange(d) + "'";
+  else if (run.collectedText != "+" + std::to_string(d))
+    run.problem = "collected '" + run.collectedText + "', expected +" + std::to_string(d);
+  return run;
+}
+
+LevelRun playIntended(const LevelSolution& solution, const std::string& screen) {
+  LevelRun run = play(solution, solution.intended, std::vector<float>(solution.intended.size(), 1.0f), screen);
+  if (run.problem.empty() && !run.won)
+    run.problem = run.lost ? "the intended way lost the level" +
+                                 (run.failedOn.empty() ? "" : " (a walker touched '" + run.failedOn + "')")
+                           : "the level was not decided in time";
   return run;
 }
 

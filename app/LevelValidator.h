@@ -1,6 +1,7 @@
 #pragma once
 // Plays shipped levels headless through the real pointer path: pointer down on each walker,
 // drags at a finger's pace along the level's solution, pointer up; then checks the outcome.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,22 @@ struct LevelLoss {
   std::vector<std::vector<fp::Vec2>> walkers;
 };
 
-/// One level's solution as authored: per player walker, a polyline in level canvas units.
+/// One level's stored solution: per player walker, a polyline in level canvas units. `walkers` is the
+/// play the checks make (the solver's own where it found one); `intended` is the authored way, which the
+/// level's hint line shows.
 struct LevelSolution {
   int level = 0;
   std::vector<std::vector<fp::Vec2>> walkers;
+  std::vector<std::vector<fp::Vec2>> intended;
+  std::vector<std::string> kinds;  ///< per walker its colour, as the level tool wrote it (may be empty)
   int diamonds = 0;
+  /// Where the diamonds collected differ by screen (a larger walker grazes one): the count per screen.
+  std::map<std::string, int> diamondsOn;
   std::vector<LevelLoss> losses;  ///< for hazard levels: plays that must lose to the hazard
+  [[nodiscard]] int diamondsFor(const std::string& screen) const {
+    auto it = diamondsOn.find(screen);
+    return it == diamondsOn.end() ? diamonds : it->second;
+  }
 };
 
 /// What one play of a level did.
@@ -50,6 +61,9 @@ struct LevelRun {
 /// its house, so the level must be lost and replayed one second later.
 [[nodiscard]] LevelRun playLevel(const LevelSolution& solution, const std::string& screen, bool wrongPath,
                                  int maxLevels);
+
+/// Plays the intended way (the hint line's) on one screen: it must win, whatever it collects.
+[[nodiscard]] LevelRun playIntended(const LevelSolution& solution, const std::string& screen);
 
 /// Plays losing play `index` of the level: it must be lost to its hazard and replayed a second later.
 [[nodiscard]] LevelRun playLoss(const LevelSolution& solution, size_t index, const std::string& screen, int maxLevels);

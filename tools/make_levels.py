@@ -354,10 +354,10 @@ LEVELS = [
                  {"kind": "Yellow", "at": [350, -420], "solution": [[350, -420], [350, 380]]}],
      "houses": [("Green", [-350, 420]), ("Blue", [0, 420]), ("Yellow", [350, 420])],
      "walls": [[0, 0, 180, 70]], "diamonds": [[-350, 0], [350, 0]]},
-    # 8: a thief runs left across the straight way up just as the walker would cross; go round
-    # behind it, where it has already been.
+    # 8: a thief runs left across the straight way up just as the walker would cross; a small bend
+    # to the right lets it go by first.
     {"walkers": [{"kind": "Pink", "at": [-300, -420],
-                  "solution": [[-300, -420], [-300, -260], [250, -260], [250, 120], [-300, 120], [-300, 380]]},
+                  "solution": [[-300, -420], [-300, -320], [-200, -220], [-200, -170], [-300, -70], [-300, 380]]},
                  {"kind": "Thief", "at": [100, -100], "route": [[0, -100], [-200, -100], [-450, -100]]}],
      "houses": [("Pink", [-300, 420])]},
     # 9: four walkers straight up.
@@ -367,7 +367,8 @@ LEVELS = [
      "diamonds": [[-390, 0], [390, 0]]},
     # 10: around two walls, with diamonds.
     {"walkers": [{"kind": "Blue", "at": [-360, -440], "solution": [[-360, -440], [-360, -120], [360, -120], [360, 200], [-360, 200], [-360, 380]]}],
-     "houses": [("Blue", [-360, 420])], "walls": [[120, -250, 600, 70], [-120, 60, 600, 70]],
+     # The upper wall meets the left edge: a walker could slip past a gap there.
+     "houses": [("Blue", [-360, 420])], "walls": [[120, -250, 600, 70], [-180, 60, 720, 70]],
      "diamonds": [[200, -120], [-200, 200]]},
     # 11: a thief guards the middle; two walkers keep to the sides.
     {"walkers": [{"kind": "Green", "at": [-380, -420], "solution": [[-380, -420], [-380, 380]]},
@@ -512,6 +513,8 @@ LEVELS += [
                   "solution": [[150, -440], [-400, -200], [-400, 300], [150, 300], [150, 380]]},
                  {"kind": "Obstacles", "at": [-470, 100], "route": [[-440, 100], [60, 100]]}],
      "houses": [("Pink", [150, 420])],
+     # The wall on the right leaves no way past the crate's end: the way round is behind the guard.
+     "walls": [[410, 100, 260, 70]],
      "obstacles": [{"kind": "crate", "tag": "RemoveObs", "at": [-300, 90], "size": 100}],
      "diamonds": [[0, 100], [-400, -50]],
      "losses": [{"hazard": "obstacle", "walkers": [pace([[150, -440]], [150, 40], [150, -40], 16)]}]},
@@ -637,6 +640,14 @@ SOLVER_LEVELS = {
         "houses": [("Green", [-420, 560])],
         "walls": [[-320, 0, 440, 70], [320, 0, 440, 70]],
         "barriers": [[{"at": [0, 0], "size": [200, 110]}]]},
+    # Two thieves cross the way up to the gap, one just before the walker would and one a little later:
+    # the walker must pass between them, so its timing window is narrow.
+    "window": {
+        "walkers": [{"kind": "Green", "at": [0, -560], "solution": [[0, -560], [0, 480]]},
+                    {"kind": "Thief", "at": [-450, -200], "route": [[-400, -200], [450, -200]]},
+                    {"kind": "Thief", "at": [-500, -600], "route": [[-500, -550], [-500, -200], [450, -200]]}],
+        "houses": [("Green", [0, 560])],
+        "walls": [[-345, 0, 390, 70], [345, 0, 390, 70]]},
     # Two rocks leave a gap the line passes but a walker does not; the way round is by the right edge.
     "gap": {
         "walkers": [{"kind": "Green", "at": [0, -560], "solution": [[0, -560], [0, 480]]}],
@@ -656,17 +667,45 @@ def make_test_levels():
         write(f"tests/data/levels/rules/{name}.json", level_template(0, layout))
 
 
+SOLUTIONS = "tests/data/levels/solutions.json"
+
+
+def read_json(path):
+    try:
+        with open(os.path.join(ROOT, path)) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
 def make_levels():
+    """Writes the level templates and the stored solutions. Each walker's "intended" way is the authored
+    one (the hint line shows it); its "solution", which the checks play, is the solver's own: it is kept
+    from the last `solve-levels --write` while the level and its intended ways are unchanged, and is the
+    intended way until the solver is run again (a test compares the two)."""
+    old = {l["level"]: l for l in (read_json(SOLUTIONS) or {}).get("levels", [])}
     solutions = []
     for i, layout in enumerate(LEVELS, start=1):
-        write(f"resources/Prefebs/Levels/{i}.json", level_template(i, layout))
-        entry = {"level": i, "walkers": [
-            {"kind": w["kind"], "solution": w["solution"]} for w in layout["walkers"] if w["kind"] in COLOURS],
-            "diamonds": len(layout.get("diamonds", []))}
+        path = f"resources/Prefebs/Levels/{i}.json"
+        template = level_template(i, layout)
+        unchanged = read_json(path) == json.loads(json.dumps(template))
+        write(path, template)
+        walkers = [{"kind": w["kind"], "intended": w["solution"], "solution": w["solution"]}
+                   for w in layout["walkers"] if w["kind"] in COLOURS]
+        entry = {"level": i, "walkers": walkers, "diamonds": len(layout.get("diamonds", []))}
+        before = old.get(i)
+        if unchanged and before and [w.get("intended") for w in before["walkers"]] == [w["intended"] for w in walkers]:
+            for w, b in zip(walkers, before["walkers"]):
+                w["solution"] = b["solution"]
+            entry["diamonds"] = before["diamonds"]
         if "losses" in layout:
             entry["losses"] = layout["losses"]
         solutions.append(entry)
-    write("tests/data/levels/solutions.json", {"levels": solutions})
+    # Sorted keys: the same form solve-levels writes, so the two tools leave the same file.
+    full = os.path.join(ROOT, SOLUTIONS)
+    with open(full, "w") as f:
+        json.dump({"levels": solutions}, f, indent=1, sort_keys=True)
+        f.write("\n")
     return len(LEVELS)
 
 

@@ -1,9 +1,11 @@
 // Solves every shipped level without its stored solution and plays each plan found on the tested
 // screens; prints one line per level: solved or not, time, nodes expanded, path lengths, and how much
-// shorter than the stored solution the found one is. A level won by a path much shorter than the
+// shorter than the intended way (the hint line's) the found one is, and a difficulty figure (how
+// constrained the search was: nodes, detour, timing slack). A level won by a path much shorter than the
 // intended one is flagged. --write FILE saves the solutions found in the form of solutions.json.
 // Exit status 1 if a level is unsolved or flagged.
 //   solve-levels [--levels 1,5,12] [--seconds S] [--solutions FILE] [--paths] [--write FILE]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -80,12 +82,28 @@ int main(int argc, char** argv) {
       std::printf("level %2d  UNSOLVED  %6.2f s  %8ld nodes  %s\n", s.level, r.seconds, r.nodes, r.problem.c_str());
       continue;
     }
-    // The solver's own solutions in the stored form, with the diamonds they collect and the stored losses.
-    nlohmann::json entry = {{"level", s.level}, {"diamonds", r.diamonds}, {"walkers", nlohmann::json::array()}};
-    for (auto& p : r.paths) {
+    // The solver's own solutions in the stored form, beside the intended ways (the hint lines), with the
+    // diamonds they collect (per screen where the screens differ) and the stored losses.
+    nlohmann::json entry = {{"level", s.level}, {"walkers", nlohmann::json::array()}};
+    const bool sameEverywhere = std::all_of(r.diamondsOn.begin(), r.diamondsOn.end(),
+                                            [&](int d) { return d == r.diamonds; });
+    if (sameEverywhere) {
+      entry["diamonds"] = r.diamonds;
+    } else {
+      entry["diamonds"] = nlohmann::json::object();
+      for (size_t k = 0; k < r.diamondsOn.size() && k < model.screens.size(); ++k)
+        entry["diamonds"][model.screens[k].name] = r.diamondsOn[k];
+    }
+    auto points = [](const std::vector<fp::Vec2>& p) {
       nlohmann::json pts = nlohmann::json::array();
-      for (auto q : p) pts.push_back({std::round(q.x), std::round(q.y)});
-      entry["walkers"].push_back({{"solution", pts}});
+      for (auto q : p) pts.push_back({std::lround(q.x), std::lround(q.y)});
+      return pts;
+    };
+    for (size_t w = 0; w < r.paths.size(); ++w) {
+      nlohmann::json walker = {{"solution", points(r.paths[w])}};
+      if (w < s.kinds.size() && !s.kinds[w].empty()) walker["kind"] = s.kinds[w];
+      if (w < s.intended.size()) walker["intended"] = points(s.intended[w]);
+      entry["walkers"].push_back(walker);
     }
     if (!s.losses.empty()) {
       entry["losses"] = nlohmann::json::array();
@@ -93,7 +111,7 @@ int main(int argc, char** argv) {
         nlohmann::json ws = nlohmann::json::array();
         for (auto& w : loss.walkers) {
           nlohmann::json pts = nlohmann::json::array();
-          for (auto q : w) pts.push_back({q.x, q.y});
+          for (auto q : w) pts.push_back({std::lround(q.x), std::lround(q.y)});
           ws.push_back(pts);
         }
         entry["losses"].push_back({{"hazard", loss.hazard}, {"walkers", ws}});
@@ -104,16 +122,20 @@ int main(int argc, char** argv) {
     std::string lengths;
     for (size_t w = 0; w < r.paths.size(); ++w) {
       found += r.lengths[w];
-      const float mine = w < s.walkers.size() ? app::polylineLength(s.walkers[w]) : 0;
+      const float mine = w < s.intended.size() ? app::polylineLength(s.intended[w]) : 0;
       intended += mine;
       lengths += (w ? " " : "") + std::to_string(int(r.lengths[w] + 0.5f)) + "/" + std::to_string(int(mine + 0.5f));
     }
     const float ratio = intended > 0 ? found / intended : 1;
     const bool shortcut = ratio < kMuchShorter;
     flagged += shortcut;
-    std::printf("level %2d  solved    %6.2f s  %8ld nodes  lengths found/intended %s  %3.0f%% shorter%s\n", s.level,
-                r.seconds, r.nodes, lengths.c_str(), 100 * (1 - ratio),
-                shortcut ? "  FLAG: much shorter than intended" : "");
+    const app::SolverDifficulty& d = r.difficulty;
+    std::printf(
+        "level %2d  solved    %6.2f s  %8ld nodes  difficulty %4.1f (detour %.2f, timing %4.0f, slack %.2f s)  "
+        "lengths found/intended %s  %3.0f%% shorter%s%s\n",
+        s.level, r.seconds, r.nodes, d.score, d.detour, d.timingLength, d.slackSeconds, lengths.c_str(),
+        100 * (1 - ratio), shortcut ? "  FLAG: much shorter than intended" : "",
+        sameEverywhere ? "" : "  (diamonds differ by screen)");
   }
   if (!writeTo.empty()) {
     std::ofstream out(writeTo);

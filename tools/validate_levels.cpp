@@ -1,5 +1,6 @@
-// Plays every shipped level headless on the tested screens, once with its solution, once with a
-// wrong path and once per losing play that meets a hazard, and prints one line per play. Exit status 1 if any play went
+// Plays every shipped level headless on the tested screens, once with its solution, once with its
+// intended way (the hint line) where that differs, once with a wrong path and once per losing play that
+// meets a hazard, and prints one line per play. Exit status 1 if any play went
 // wrong.
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
       };
       for (bool wrong : {false, true})
         report(app::playLevel(s, screen, wrong, maxLevels), wrong ? "wrong" : "solution");
+      if (s.intended != s.walkers) report(app::playIntended(s, screen), "intended (hint)");
       for (size_t i = 0; i < s.losses.size(); ++i)
         report(app::playLoss(s, i, screen, maxLevels), "lose: " + s.losses[i].hazard);
     }

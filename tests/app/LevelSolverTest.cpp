@@ -1,3 +1,6 @@
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/LevelSolver.h"
@@ -85,9 +88,43 @@ TEST(LevelSolverTest, KeepsAWalkerOutOfAGapNarrowerThanItself) {
   EXPECT_GT(crossingX(r.paths[0], 0), 400) << "crossed the wall row away from the right-hand opening";
 }
 
+// The difficulty figure reads the search: a level with nothing that moves leaves timing free, a level
+// that needs a detour for a car counts the length spent waiting, and a walker that must pass between two
+// thieves has a narrow window.
+TEST(LevelSolverTest, TheDifficultyFigureReadsTimingDetourAndWindow) {
+  struct Case {
+    const char* level;
+    float minTiming, maxTiming;  // canvas units walked beyond the shortest static way
+    float minSlack, maxSlack;    // seconds
+  };
+  const Case cases[] = {{"gap", 0, 1, 2, 2}, {"detour", 200, 2000, 2, 2}, {"window", 50, 2000, 0.05f, 1.0f}};
+  float plainScore = 0, detourScore = 0;
+  for (const Case& c : cases) {
+    app::SolverResult r = app::solveLevel(model(c.level), app::SolverLimits{}, fixture(c.level));
+    std::string tried;
+    for (auto& p : r.lastPaths)
+      for (auto q : p) tried.append(" ").append(std::to_string(int(q.x))).append(",").append(std::to_string(int(q.y)));
+    ASSERT_TRUE(r.solved) << c.level << ": " << r.problem << tried;
+    const app::SolverDifficulty& d = r.difficulty;
+    EXPECT_EQ(d.nodes, r.nodes) << c.level;
+    EXPECT_GE(d.timingLength, c.minTiming) << c.level;
+    EXPECT_LE(d.timingLength, c.maxTiming) << c.level;
+    EXPECT_GE(d.slackSeconds, c.minSlack) << c.level;
+    EXPECT_LE(d.slackSeconds, c.maxSlack) << c.level;
+    EXPECT_GE(d.detour, 1.0f) << c.level;
+    if (std::string(c.level) == "gap") plainScore = d.score;
+    if (std::string(c.level) == "detour") detourScore = d.score;
+    if (std::string(c.level) == "window") {
+      EXPECT_GT(d.score, plainScore + 0.5f) << "a narrow window should read harder than a walk round a wall";
+      EXPECT_GT(d.score, detourScore + 0.5f) << "a narrow window should read harder than waiting for one car";
+    }
+  }
+}
+
 // The whole pack, found without the stored solutions and won in the game on all three screens (the
-// pack takes a few seconds, so it runs by default).
-TEST(LevelSolverTest, SolvesEveryShippedLevel) {
+// pack takes a few seconds, so it runs by default). The stored solutions the checks play are the solver's
+// own: after a level changes, `solve-levels --write tests/data/levels/solutions.json` stores them again.
+TEST(LevelSolverTest, SolvesEveryShippedLevelAndStoresItsOwnSolutions) {
   std::string error;
   auto solutions = app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error);
   ASSERT_GE(solutions.size(), 30u) << error;
@@ -96,7 +133,13 @@ TEST(LevelSolverTest, SolvesEveryShippedLevel) {
     ASSERT_EQ(error, "") << "level " << s.level;
     app::SolverResult r = app::solveLevel(m, app::SolverLimits{});
     EXPECT_TRUE(r.solved) << "level " << s.level << ": " << r.problem;
-    EXPECT_EQ(r.paths.size(), s.walkers.size()) << "level " << s.level;
+    ASSERT_EQ(r.paths.size(), s.walkers.size()) << "level " << s.level;
+    for (size_t w = 0; w < r.paths.size(); ++w) {
+      std::vector<fp::Vec2> found;
+      for (auto p : r.paths[w]) found.push_back({std::round(p.x), std::round(p.y)});
+      EXPECT_EQ(found, s.walkers[w]) << "level " << s.level << " walker " << w
+                                     << ": the stored solution is not the solver's; run solve-levels --write";
+    }
   }
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-// Every shipped level is won by its solution and lost (then replayed a second later) by a wrong
-// path, on the three screen shapes the levels are laid out for.
+// Every shipped level is won by its solution and by its intended way (the hint line), and lost (then
+// replayed a second later) by a wrong path, on the three screen shapes the levels are laid out for.
 class LevelValidationTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LevelValidationTest, EveryLevelIsWonByItsSolutionAndLostByAWrongPath) {
@@ -24,6 +24,11 @@ TEST_P(LevelValidationTest, EveryLevelIsWonByItsSolutionAndLostByAWrongPath) {
     for (bool wrong : {false, true}) {
       app::LevelRun r = app::playLevel(s, GetParam(), wrong, int(solutions.size()));
       EXPECT_EQ(r.problem, "") << "level " << s.level << " on " << GetParam() << (wrong ? " (wrong path)" : "");
+    }
+    // The hint line shows the intended way: a player who follows it wins too.
+    if (s.intended != s.walkers) {
+      EXPECT_EQ(app::playIntended(s, GetParam()).problem, "") << "level " << s.level << " on " << GetParam()
+                                                              << " (intended way)";
     }
     for (size_t i = 0; i < s.losses.size(); ++i) {
       app::LevelRun r = app::playLoss(s, i, GetParam(), int(solutions.size()));
