@@ -44,6 +44,7 @@ bool readFloat(const nlohmann::json& j, LoadContext& ctx, float& out, const std:
 template <>
 struct Codec<bool> {
   static std::string name() { return "a boolean"; }
+  static nlohmann::json write(bool v) { return v; }
   static std::optional<Resolver<bool>> parse(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_boolean()) {
       ctx.error("expected a boolean, got " + detail::jsonTypeName(j));
@@ -56,6 +57,7 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
   static std::string name() { return "an integer"; }
+  static nlohmann::json write(int v) { return v; }
   static std::optional<Resolver<int>> parse(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
       // Large positives arrive unsigned: read them so, or 2^64 - 1 would pass as -1.
@@ -77,6 +79,7 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
   static std::string name() { return "a number"; }
+  static nlohmann::json write(float v) { return v; }
   static std::optional<Resolver<float>> parse(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) {
       ctx.error("expected a number, got " + detail::jsonTypeName(j));
@@ -91,6 +94,7 @@ struct Codec<float> {
 template <>
 struct Codec<std::string> {
   static std::string name() { return "a text"; }
+  static nlohmann::json write(const std::string& v) { return v; }
   static std::optional<Resolver<std::string>> parse(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_string()) {
       ctx.error("expected a text, got " + detail::jsonTypeName(j));
@@ -103,6 +107,7 @@ struct Codec<std::string> {
 template <>
 struct Codec<Vec2> {
   static std::string name() { return "a 2D vector [x, y]"; }
+  static nlohmann::json write(Vec2 v) { return nlohmann::json::array({v.x, v.y}); }
   static std::optional<Resolver<Vec2>> parse(const nlohmann::json& j, LoadContext& ctx) {
     float f[2] = {0, 0};
     if (!detail::parseFloats(j, ctx, f, 2, 2, "a 2D vector [x, y]")) return std::nullopt;
@@ -113,6 +118,7 @@ struct Codec<Vec2> {
 template <>
 struct Codec<Vec3> {
   static std::string name() { return "a vector [x, y, z]"; }
+  static nlohmann::json write(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
   static std::optional<Resolver<Vec3>> parse(const nlohmann::json& j, LoadContext& ctx) {
     float f[3] = {0, 0, 0};
     if (!detail::parseFloats(j, ctx, f, 2, 3, "a vector [x, y] or [x, y, z]")) return std::nullopt;
@@ -123,6 +129,7 @@ struct Codec<Vec3> {
 template <>
 struct Codec<Color> {
   static std::string name() { return "a colour"; }
+  static nlohmann::json write(Color c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
   static std::optional<Resolver<Color>> parse(const nlohmann::json& j, LoadContext& ctx);
 };
 
@@ -130,6 +137,13 @@ struct Codec<Color> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string name() { return "an enum value"; }
+  /// By name where the enum has names, else by number.
+  static nlohmann::json write(E v) {
+    const auto& names = EnumNames<E>::names;
+    const auto i = static_cast<size_t>(v);
+    if (i < names.size()) return names[i];
+    return static_cast<long long>(v);
+  }
   static std::optional<Resolver<E>> parse(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
       // An enum holds only its own values: anything else would be undefined behaviour later.

@@ -97,16 +97,7 @@ void parseComponent(const json& j, LoadContext& ctx, ProtoObject& out) {
       ctx.error("unknown field '" + key + "' of component '" + type->name + "'");
       continue;
     }
-    size_t before = ctx.errors.size();
-    RuleScope rule(ctx, ruleForField(key));
-    auto apply = f->compile(value, ctx);
-    if (apply) {
-      pc.fields.push_back(std::move(*apply));
-    } else {
-      // Every error of the field names it, not only the last (a list can have several bad items).
-      for (size_t e = before; e < ctx.errors.size(); ++e)
-        ctx.errors[e] += " (field '" + key + "' of '" + type->name + "')";
-    }
+    if (auto apply = compileField(*f, value, type->name, ctx)) pc.fields.push_back(std::move(*apply));
   }
   out.components.push_back(std::move(pc));
 }
@@ -195,6 +186,42 @@ void applyTransform(SceneObject& o, const ProtoObject& p, bool onlyOverrides) {
 
 }  // namespace
 
+std::optional<FieldApply> compileField(const FieldInfo& field, const nlohmann::json& value, std::string_view owner,
+                                       LoadContext& ctx) {
+  size_t before = ctx.errors.size();
+  RuleScope rule(ctx, ruleForField(field.name));
+  auto apply = field.compile(value, ctx);
+  // Every error of the field names it, not only the last (a list can have several bad items).
+  if (!apply)
+    for (size_t e = before; e < ctx.errors.size(); ++e)
+      ctx.errors[e] += " (field '" + field.name + "' of '" + std::string(owner) + "')";
+  return apply;
+}
+
+bool compileFields(const nlohmann::json& j, const std::vector<FieldInfo>& fields, std::string_view owner,
+                   LoadContext& ctx, std::vector<FieldApply>& out) {
+  if (!j.is_object()) {
+    ctx.error(std::string(owner) + " is read from an object, got " + detail::jsonTypeName(j));
+    return false;
+  }
+  bool ok = true;
+  for (auto& [key, value] : j.items()) {
+    PointerScope p(ctx, key);
+    const FieldInfo* f = nullptr;
+    for (auto& candidate : fields)
+      if (candidate.name == key) f = &candidate;
+    if (!f) {
+      ctx.error("unknown field '" + key + "' of '" + std::string(owner) + "'");
+      ok = false;
+    } else if (auto apply = compileField(*f, value, owner, ctx)) {
+      out.push_back(std::move(*apply));
+    } else {
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 struct Prototype::Builder {
   Engine& engine;
   InstanceContext ic;
@@ -221,11 +248,14 @@ struct Prototype::Builder {
     }
     // Components listed beside a "template" add to the instance's root.
     for (auto& pc : p.components) {
-      std::unique_ptr<Component> c = pc.type->create();
+      // A type made from a Def is built from it here (its fields hold no references); the others
+      // get their fields once every object of the file exists.
+      const bool fromDef = pc.type->builtFromDef();
+      std::unique_ptr<Component> c = fromDef ? pc.type->createFromDef(pc.fields, ic) : pc.type->create();
       c->setEnabled(pc.enabled);  // not attached yet: only the flag
       c->type_ = pc.type;
       Component* raw = o->attachUnwoken(std::move(c));
-      pending.emplace_back(raw, &pc);
+      if (!fromDef) pending.emplace_back(raw, &pc);
     }
     if (!p.id.empty()) ic.objects[p.id] = o;
     for (auto& child : p.children) build(child, o);
@@ -233,7 +263,7 @@ struct Prototype::Builder {
   }
   void applyFields() {
     for (auto& [c, pc] : pending)
-      for (auto& f : pc->fields) f(*c, ic);
+      for (auto& f : pc->fields) f(static_cast<void*>(c), ic);
   }
 };
 

@@ -18,6 +18,18 @@ class Rigidbody2D;
 class PhysicsSystem;
 struct ShapeBuffer;
 
+/// What every collider is made with; the shapes' Defs add their size.
+struct Collider2DDef {
+  bool isTrigger = false;  ///< Reports enter/exit and never pushes.
+  Vec2 offset{};           ///< The shape's centre within the object (local units).
+  bool operator==(const Collider2DDef&) const = default;
+
+  template <class F>
+  static void describe(F& f) {
+    f.field("isTrigger", &Collider2DDef::isTrigger).field("offset", &Collider2DDef::offset);
+  }
+};
+
 class Collider2D : public Component {
  public:
   ~Collider2D() override;
@@ -36,12 +48,11 @@ class Collider2D : public Component {
   /// True when the world point lies inside the shape.
   [[nodiscard]] bool overlapPoint(Vec2 p) const;
 
-  template <class F>
-  static void describe(F& f) {
-    f.field("isTrigger", &Collider2D::isTrigger_).field("offset", &Collider2D::offset_);
-  }
-
  protected:
+  explicit Collider2D(const Collider2DDef& def) : isTrigger_(def.isTrigger), offset_(def.offset) {}
+  /// The settings common to every collider, for a shape's def().
+  [[nodiscard]] Collider2DDef colliderDef() const { return {isTrigger_, offset_}; }
+
   /// Fills `out` with the shape in the body's frame; `toBody` maps the object's local units there.
   virtual void buildShape(const Affine& toBody, ShapeBuffer& out) const = 0;
   /// Call after a size change: refits the fixture if the collider is in the world.
@@ -69,8 +80,8 @@ class Collider2D : public Component {
 
   void detach();  // removeFromWorld without delivering the exits
 
-  bool isTrigger_ = false;
-  Vec2 offset_{};
+  bool isTrigger_;
+  Vec2 offset_;
   Handle<Rigidbody2D> attached_;
   b2Body* body_ = nullptr;        // the attached body, or ownBody_
   b2Body* ownBody_ = nullptr;     // static body of a collider without a rigid body

@@ -41,17 +41,17 @@ void Rigidbody2D::onEnable() {
   PhysicsSystem* sys = physics();
   if (!sys) return;
   sys->addBody(this);
-  b2BodyDef def;
-  def.type = toBox2D(bodyType_);
+  b2BodyDef bd;  // the world's form of def_
+  bd.type = toBox2D(def_.bodyType);
   Vec3 p = transform().position();
-  def.position.Set(p.x, p.y);
-  def.angle = transform().rotation() * kDegToRad;
-  def.gravityScale = gravityScale_;
-  def.linearDamping = linearDamping_;
-  def.angularDamping = angularDamping_;
-  def.fixedRotation = freezeRotation_;
-  def.userData.pointer = packId(slotIndex(), slotGeneration());
-  body_ = sys->world().CreateBody(&def);
+  bd.position.Set(p.x, p.y);
+  bd.angle = transform().rotation() * kDegToRad;
+  bd.gravityScale = def_.gravityScale;
+  bd.linearDamping = def_.linearDamping;
+  bd.angularDamping = def_.angularDamping;
+  bd.fixedRotation = def_.freezeRotation;
+  bd.userData.pointer = packId(slotIndex(), slotGeneration());
+  body_ = sys->world().CreateBody(&bd);
   reattachColliders();
   refreshMass();
 }
@@ -80,8 +80,8 @@ void Rigidbody2D::reattachColliders() {
 }
 
 void Rigidbody2D::setBodyType(BodyType t) {
-  if (t == bodyType_) return;
-  bodyType_ = t;
+  if (t == def_.bodyType) return;
+  def_.bodyType = t;
   if (!body_) return;
   body_->SetType(toBox2D(t));
   // Have Box2D look for the new pairs at the start of the next step rather than after it, so a
@@ -100,13 +100,13 @@ Vec2 Rigidbody2D::position() const {
 float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRadToDeg : transform().rotation(); }
 
 void Rigidbody2D::movePosition(Vec2 p) {
-  if (bodyType_ == BodyType::Static) return;
+  if (def_.bodyType == BodyType::Static) return;
   moveTarget_ = p;
   hasMove_ = true;
 }
 
 void Rigidbody2D::moveRotation(float degrees) {
-  if (bodyType_ == BodyType::Static) return;
+  if (def_.bodyType == BodyType::Static) return;
   turnTarget_ = degrees;
   hasTurn_ = true;
 }
@@ -136,17 +136,17 @@ void Rigidbody2D::addForce(Vec2 force) {
 }
 
 void Rigidbody2D::setGravityScale(float s) {
-  gravityScale_ = s;
+  def_.gravityScale = s;
   if (body_) body_->SetGravityScale(s);
 }
 
 void Rigidbody2D::setMass(float m) {
-  mass_ = m;
+  def_.mass = m;
   refreshMass();
 }
 
 void Rigidbody2D::setFreezeRotation(bool f) {
-  freezeRotation_ = f;
+  def_.freezeRotation = f;
   if (body_) body_->SetFixedRotation(f);
 }
 
@@ -163,7 +163,7 @@ void Rigidbody2D::refreshMass() {
   body_->ResetMassData();
   b2MassData md;
   body_->GetMassData(&md);
-  float m = mass_ > 0 ? mass_ : 1;
+  float m = def_.mass > 0 ? def_.mass : 1;
   if (md.mass > 0) md.I = md.I * (m / md.mass);  // same shape of inertia, the mass asked for
   md.mass = m;
   body_->SetMassData(&md);
@@ -207,7 +207,7 @@ void Rigidbody2D::syncAfterStep() {
   b2Vec2 bp = body_->GetPosition();
   Vec3 p = t.position();
   if (p.x != bp.x || p.y != bp.y) t.setPosition({bp.x, bp.y, p.z});
-  if (!freezeRotation_) {
+  if (!def_.freezeRotation) {
     float deg = body_->GetAngle() * kRadToDeg;
     if (angleGap(deg, t.rotation()) > 1e-4f) t.setRotation(deg);
   }

@@ -16,12 +16,43 @@ namespace fp {
 
 class Collider2D;
 
+/// How a body moves: pushed by forces and contacts, only by velocity or moves, or not at all.
+enum class RigidbodyType { Dynamic, Kinematic, Static };
+
+/// Everything a Rigidbody2D is made with; every member has its default. Scene files set the same
+/// fields by name ("bodyType": "Kinematic").
+struct Rigidbody2DDef {
+  RigidbodyType bodyType = RigidbodyType::Dynamic;
+  float gravityScale = 1;        ///< 0 floats, 1 falls with the world's gravity.
+  float mass = 1;                ///< Of a dynamic body, whatever its colliders' areas (0 or less: 1).
+  float linearDamping = 0;       ///< Slows the velocity down over time.
+  float angularDamping = 0.05f;  ///< Slows the turning down over time.
+  bool freezeRotation = false;   ///< True: contacts and forces never turn the body.
+  bool operator==(const Rigidbody2DDef&) const = default;
+
+  template <class F>
+  static void describe(F& f) {
+    f.field("bodyType", &Rigidbody2DDef::bodyType)
+        .field("gravityScale", &Rigidbody2DDef::gravityScale)
+        .field("mass", &Rigidbody2DDef::mass)
+        .field("linearDamping", &Rigidbody2DDef::linearDamping)
+        .field("angularDamping", &Rigidbody2DDef::angularDamping)
+        .field("freezeRotation", &Rigidbody2DDef::freezeRotation);
+  }
+};
+
 class Rigidbody2D : public Component {
  public:
-  enum class BodyType { Dynamic, Kinematic, Static };
+  using BodyType = RigidbodyType;
+  using Def = Rigidbody2DDef;
+  /// A body made with `def`'s settings; it joins the world when enabled.
+  explicit Rigidbody2D(const Rigidbody2DDef& def = {}) : def_(def) {}
   ~Rigidbody2D() override;
 
-  [[nodiscard]] BodyType bodyType() const { return bodyType_; }
+  /// The settings now, as a Def that would make an equal body.
+  [[nodiscard]] const Rigidbody2DDef& def() const { return def_; }
+
+  [[nodiscard]] BodyType bodyType() const { return def_.bodyType; }
   /// Changes the type at run time; a body made static stops at once.
   void setBodyType(BodyType t);
 
@@ -42,27 +73,17 @@ class Rigidbody2D : public Component {
   /// Applies a force at the centre of mass.
   void addForce(Vec2 force);
 
-  [[nodiscard]] float gravityScale() const { return gravityScale_; }
+  [[nodiscard]] float gravityScale() const { return def_.gravityScale; }
   void setGravityScale(float s);  ///< 0 floats, 1 falls with the world's gravity.
-  [[nodiscard]] float mass() const { return mass_; }
+  [[nodiscard]] float mass() const { return def_.mass; }
   void setMass(float m);  ///< Mass of a dynamic body, whatever its colliders' areas.
-  [[nodiscard]] bool freezeRotation() const { return freezeRotation_; }
+  [[nodiscard]] bool freezeRotation() const { return def_.freezeRotation; }
   void setFreezeRotation(bool f);  ///< True: contacts and forces never turn the body.
 
   /// True while the body is in the physics world (enabled, on an active object, with a PhysicsSystem).
   [[nodiscard]] bool inWorld() const { return body_ != nullptr; }
   /// The colliders moving with this body (enabled ones only).
   [[nodiscard]] std::vector<Collider2D*> attachedColliders() const;
-
-  template <class F>
-  static void describe(F& f) {
-    f.field("bodyType", &Rigidbody2D::bodyType_)
-        .field("gravityScale", &Rigidbody2D::gravityScale_)
-        .field("mass", &Rigidbody2D::mass_)
-        .field("linearDamping", &Rigidbody2D::linearDamping_)
-        .field("angularDamping", &Rigidbody2D::angularDamping_)
-        .field("freezeRotation", &Rigidbody2D::freezeRotation_);
-  }
 
  protected:
   void onEnable() override;
@@ -86,12 +107,7 @@ class Rigidbody2D : public Component {
 
   void reattachColliders();
 
-  BodyType bodyType_ = BodyType::Dynamic;
-  float gravityScale_ = 1;
-  float mass_ = 1;
-  float linearDamping_ = 0;
-  float angularDamping_ = 0.05f;
-  bool freezeRotation_ = false;
+  Rigidbody2DDef def_;
 
   b2Body* body_ = nullptr;
   bool hasMove_ = false;
@@ -103,7 +119,7 @@ class Rigidbody2D : public Component {
 };
 
 template <>
-struct EnumNames<Rigidbody2D::BodyType> {
+struct EnumNames<RigidbodyType> {
   static constexpr std::array<const char*, 3> names{"Dynamic", "Kinematic", "Static"};
 };
 

@@ -22,8 +22,9 @@ class StructReader {
   }
 
   /// Reads `key` into `member` when present (or reports it missing when `required`).
-  template <class M>
-  StructReader& field(const char* key, M S::*member, bool required = false) {
+  template <class M, class B>
+    requires std::is_base_of_v<B, S>
+  StructReader& field(const char* key, M B::*member, bool required = false) {
     known_.push_back(key);
     if (!ok_ && !j_.is_object()) return *this;
     auto it = j_.find(key);

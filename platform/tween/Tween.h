@@ -25,6 +25,7 @@ class Component;
 class SceneObject;
 class Tween;
 class TweenSystem;
+struct TweenDef;
 
 /// How a looping tween begins each new loop: jump back to the start, or play backwards.
 enum class LoopType { Restart, Yoyo };
@@ -60,6 +61,8 @@ class Tween {
   Tween(const Tween&) = delete;
   Tween& operator=(const Tween&) = delete;
 
+  /// Sets everything a TweenDef holds (ease, delay, loops, unscaled, snapping) at once.
+  Tween& set(const TweenDef& def);
   /// Sets the easing curve (default OutQuad).
   Tween& setEase(Ease e);
   /// Waits this many seconds before playing; the start value is read after the wait.

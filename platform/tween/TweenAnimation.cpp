@@ -21,17 +21,14 @@ std::optional<Resolver<TweenValue>> Codec<TweenValue>::parse(const nlohmann::jso
 std::optional<Resolver<TweenAnimationEntry>> Codec<TweenAnimationEntry>::parse(const nlohmann::json& j,
                                                                                LoadContext& ctx) {
   using E = TweenAnimationEntry;
-  return StructReader<E>(j, ctx)
-      .field("name", &E::name, true)
+  StructReader<E> reader(j, ctx);
+  reader.field("name", &E::name, true)
       .field("kind", &E::kind)
       .field("from", &E::from)
       .field("to", &E::to, true)
-      .field("duration", &E::duration)
-      .field("ease", &E::ease)
-      .field("delay", &E::delay)
-      .field("loops", &E::loops)
-      .field("loopType", &E::loopType)
-      .done();
+      .field("duration", &E::duration);
+  TweenDef::describe(reader);  // how it plays: the TweenDef's fields by their names
+  return reader.done();
 }
 
 const TweenAnimationEntry* TweenAnimation::find(std::string_view name) const {
@@ -89,7 +86,7 @@ bool TweenAnimation::restart(std::string_view name, std::function<void()> onComp
   }
   for (size_t i = 0; i < fades.size(); ++i) {
     Tween& t = build(object(), *a, fades[i].first, fades[i].second);
-    t.setEase(a->ease).setDelay(a->delay).setLoops(a->loops, a->loopType);
+    t.set(*a);
     if (i == 0 && onComplete) t.onComplete(std::move(onComplete));  // all share one timing
     running_.emplace_back(t);
   }

@@ -18,6 +18,7 @@
 #include "platform/core/EnumNames.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenDef.h"
 
 namespace fp {
 
@@ -41,17 +42,14 @@ struct Codec<TweenValue> {
   static std::optional<Resolver<TweenValue>> parse(const nlohmann::json& j, LoadContext& ctx);
 };
 
-/// One named animation; every member has a default.
-struct TweenAnimationEntry {
+/// One named animation: what it drives, and how it plays (the TweenDef's fields, read by the same
+/// names); every member has a default.
+struct TweenAnimationEntry : TweenDef {
   std::string name;
   TweenAnimationKind kind = TweenAnimationKind::Move;
   TweenValue from;  ///< Set just before playing when given; else the current value is the start.
   TweenValue to;
   float duration = 0.3f;
-  Ease ease = kDefaultEase;
-  float delay = 0;
-  int loops = 1;
-  LoopType loopType = LoopType::Restart;
 };
 
 template <>

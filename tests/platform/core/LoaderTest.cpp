@@ -30,10 +30,25 @@ TEST_F(Loader, RegistryKnowsTheFixtureTypesAndTheirFieldsIncludingBaseOnes) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(ComponentRegistry::get().typeOf<AllFields>(), t);
   EXPECT_EQ(ComponentRegistry::get().find("Test.Nope"), nullptr);
-  for (const char* f : {"baseSpeed", "baseName", "flag", "count", "prefab", "doubled"})
-    EXPECT_NE(t->field(f), nullptr) << f;
-  EXPECT_EQ(t->field("viaSetter"), nullptr);
   EXPECT_EQ(&ComponentRegistry::get().add<AllFields>("Test.AllFields"), t);  // registering again keeps the first
+
+  // A base's field loads through the derived type; a member set only by a property is no field;
+  // whatever the file leaves out keeps the member's own default.
+  std::vector<std::string> errors;
+  auto proto = Prototype::parseText(
+      R"({"object": {"name": "A", "components": [{"type": "Test.AllFields", "baseName": "b", "doubled": 2, "viaSetter": 1}]}})",
+      "fields.json", engine.resources(), errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "fields.json:/object/components/0/viaSetter: unknown field 'viaSetter' of component 'Test.AllFields'");
+  auto* f = proto->instantiate(engine)->getComponent<AllFields>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->baseName, "b");
+  EXPECT_FLOAT_EQ(f->viaSetter, 4);
+  const AllFields untouched;
+  EXPECT_EQ(f->baseSpeed, untouched.baseSpeed);
+  EXPECT_EQ(f->count, untouched.count);
+  EXPECT_EQ(f->offset, untouched.offset);
+  EXPECT_EQ(f->moodByName, untouched.moodByName);
 }
 
 TEST_F(Loader, EveryFieldFormLoads) {

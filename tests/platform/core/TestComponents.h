@@ -79,10 +79,49 @@ class AllFields : public BaseFields {
   }
 };
 
+/// What a Spring is made with: every default is here and nowhere else.
+struct SpringDef {
+  float stiffness = 10;
+  Vec2 anchor{1, 2};
+  Mood mood = Mood::Busy;
+  std::string label = "spring";
+  float restSize = 3;  // a size: 0 and up
+  bool operator==(const SpringDef&) const = default;
+
+  template <class F>
+  static void describe(F& f) {
+    f.field("stiffness", &SpringDef::stiffness)
+        .field("anchor", &SpringDef::anchor)
+        .field("mood", &SpringDef::mood)
+        .field("label", &SpringDef::label)
+        .field("restSize", &SpringDef::restSize);
+  }
+};
+
+/// A component built from its Def; it keeps the Def its constructor was given.
+class Spring : public Component {
+ public:
+  using Def = SpringDef;
+  explicit Spring(const SpringDef& d = {}) : builtWith(d) {}
+  const SpringDef builtWith;
+};
+
+/// A plain component that refers to a Spring elsewhere in its file.
+class SpringUser : public Component {
+ public:
+  Handle<Spring> spring;
+  template <class F>
+  static void describe(F& f) {
+    f.field("spring", &SpringUser::spring);
+  }
+};
+
 inline void registerTestComponents() {
   auto& r = ComponentRegistry::get();
   r.add<Recorder>("Test.Recorder");
   r.add<AllFields>("Test.AllFields");
+  r.add<Spring>("Test.Spring");
+  r.add<SpringUser>("Test.SpringUser");
 }
 
 }  // namespace fp::test

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "platform/core/Prototype.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsComponents.h"
 
@@ -146,23 +147,119 @@ TEST_F(PhysicsTest, AttachedCollidersAndStaticCollidersAreTold) {
   EXPECT_TRUE(c1->inWorld()) << "without its body it stays as a static collider";
 }
 
-TEST(PhysicsRegistry, ComponentsLoadTheirFieldsByName) {
-  fp::registerPhysicsComponents();
-  auto& reg = fp::ComponentRegistry::get();
-  const fp::ComponentType* rb = reg.find("Rigidbody2D");
-  ASSERT_NE(rb, nullptr);
-  for (const char* f : {"bodyType", "gravityScale", "mass", "linearDamping", "angularDamping", "freezeRotation"})
-    EXPECT_NE(rb->field(f), nullptr) << f;
-  const fp::ComponentType* bx = reg.find("BoxCollider2D");
-  ASSERT_NE(bx, nullptr);
-  for (const char* f : {"isTrigger", "offset", "size"}) EXPECT_NE(bx->field(f), nullptr) << f;
-  const fp::ComponentType* ci = reg.find("CircleCollider2D");
-  ASSERT_NE(ci, nullptr);
-  EXPECT_NE(ci->field("radius"), nullptr);
+// Bodies and colliders from a scene file: the loader fills their Defs, so what a file leaves out
+// is the Def's default, and that default is what the physics world gets.
+class PhysicsFromFile : public PhysicsTest {
+ protected:
+  PhysicsFromFile() { fp::registerPhysicsComponents(); }
+  fp::SceneObject* load(const std::string& components, std::vector<std::string>& errors) {
+    auto proto = fp::Prototype::parseText(
+        R"({"object": {"name": "Thing", "position": [0, 3], "components": [)" + components + "]}}", "bodies.json",
+        engine.resources(), errors);
+    return proto ? proto->instantiate(engine) : nullptr;
+  }
+};
 
-  fp::LoadContext ctx;
-  EXPECT_TRUE(rb->field("bodyType")->compile(nlohmann::json("Kinematic"), ctx).has_value());
-  EXPECT_FALSE(rb->field("bodyType")->compile(nlohmann::json("Floating"), ctx).has_value());
+TEST_F(PhysicsFromFile, KeysLeftOutAreTheDefsDefaultsAndTheWorldUsesThem) {
+  std::vector<std::string> errors;
+  fp::SceneObject* o = load(R"({"type": "Rigidbody2D", "mass": 2}, {"type": "CircleCollider2D", "offset": [1, 0]})", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  auto* rb = o->getComponent<fp::Rigidbody2D>();
+  auto* c = o->getComponent<fp::CircleCollider2D>();
+  ASSERT_TRUE(rb && c);
+  fp::Rigidbody2DDef body;
+  body.mass = 2;
+  EXPECT_EQ(rb->def(), body);
+  fp::CircleCollider2DDef circleDef;
+  circleDef.offset = {1, 0};
+  EXPECT_EQ(c->def(), circleDef);
+  // The default radius 0.5 around the offset, in the world.
+  EXPECT_EQ(fp::Physics2D::overlapPoint({1.45f, 3}), c);
+  EXPECT_EQ(fp::Physics2D::overlapPoint({1.55f, 3}), nullptr);
+  // Dynamic with gravity scale 1 by default: it falls.
+  engine.runFrames(30, 1.0f / 60);
+  EXPECT_LT(o->transform().position().y, 2.5f);
+}
+
+TEST_F(PhysicsFromFile, SetKeysReachTheBodyAndTheBoxsShape) {
+  std::vector<std::string> errors;
+  fp::SceneObject* o = load(R"({"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": true},
+                               {"type": "BoxCollider2D", "size": [4, 0.5], "isTrigger": true})",
+                            errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  auto* rb = o->getComponent<fp::Rigidbody2D>();
+  auto* bx = o->getComponent<fp::BoxCollider2D>();
+  EXPECT_EQ(rb->bodyType(), BT::Kinematic);
+  EXPECT_TRUE(rb->freezeRotation());
+  EXPECT_TRUE(bx->isTrigger());
+  EXPECT_EQ(fp::Physics2D::overlapPoint({1.9f, 3.2f}), bx);
+  EXPECT_EQ(fp::Physics2D::overlapPoint({2.1f, 3}), nullptr);
+  EXPECT_EQ(fp::Physics2D::overlapPoint({0, 3.3f}), nullptr);
+  engine.runFrames(30, 1.0f / 60);
+  EXPECT_FLOAT_EQ(o->transform().position().y, 3) << "kinematic: gravity does not move it";
+}
+
+struct BadPhysicsCase {
+  const char* component;
+  const char* message;
+};
+
+class BadPhysicsField : public PhysicsFromFile, public ::testing::WithParamInterface<BadPhysicsCase> {};
+
+TEST_P(BadPhysicsField, IsAnErrorNamingFileFieldAndComponent) {
+  std::vector<std::string> errors;
+  fp::SceneObject* o = load(GetParam().component, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], GetParam().message);
+  ASSERT_NE(o, nullptr) << "the rest of the file still loads";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadPhysicsField,
+    ::testing::Values(
+        BadPhysicsCase{R"({"type": "Rigidbody2D", "bodyType": "Floating"})",
+                       "bodies.json:/object/components/0/bodyType: unknown enum value 'Floating' "
+                       "(field 'bodyType' of 'Rigidbody2D')"},
+        BadPhysicsCase{R"({"type": "Rigidbody2D", "mass": "heavy"})",
+                       "bodies.json:/object/components/0/mass: expected a number, got a text (field 'mass' of 'Rigidbody2D')"},
+        BadPhysicsCase{R"({"type": "Rigidbody2D", "gravityScale": 5000})",
+                       "bodies.json:/object/components/0/gravityScale: a scale is within ±1000, got 5000 "
+                       "(field 'gravityScale' of 'Rigidbody2D')"},
+        BadPhysicsCase{R"({"type": "BoxCollider2D", "size": [1, -2]})",
+                       "bodies.json:/object/components/0/size: a size is within 0..100000, got -2 (item 1) "
+                       "(field 'size' of 'BoxCollider2D')"},
+        BadPhysicsCase{R"({"type": "BoxCollider2D", "isTrigger": 1})",
+                       "bodies.json:/object/components/0/isTrigger: expected a boolean, got an integer "
+                       "(field 'isTrigger' of 'BoxCollider2D')"},
+        BadPhysicsCase{R"({"type": "CircleCollider2D", "radius": -0.5})",
+                       "bodies.json:/object/components/0/radius: a size is within 0..100000, got -0.5 "
+                       "(field 'radius' of 'CircleCollider2D')"},
+        BadPhysicsCase{R"({"type": "CircleCollider2D", "size": [1, 1]})",
+                       "bodies.json:/object/components/0/size: unknown field 'size' of component 'CircleCollider2D'"}));
+
+TEST_F(PhysicsFromFile, AComponentsDefWrittenOutLoadsAnEqualComponent) {
+  fp::Rigidbody2DDef body;
+  body.bodyType = BT::Static;
+  body.linearDamping = 0.3f;
+  body.angularDamping = 0.7f;
+  fp::BoxCollider2DDef boxDef;
+  boxDef.size = {0.1f, 2.5f};
+  boxDef.offset = {-1, 0.25f};
+  fp::SceneObject* made = object("made", {0, 0});
+  auto* rb = made->addComponent<fp::Rigidbody2D>(body);
+  auto* bx = made->addComponent<fp::BoxCollider2D>(boxDef);
+  bx->setIsTrigger(true);  // a setter's change is part of the Def it reports
+  boxDef.isTrigger = true;
+  ASSERT_EQ(bx->def(), boxDef);
+
+  std::vector<std::string> errors;
+  nlohmann::json rbJson = fp::writeDef(rb->def()), bxJson = fp::writeDef(bx->def());
+  rbJson["type"] = "Rigidbody2D";
+  bxJson["type"] = "BoxCollider2D";
+  fp::SceneObject* again = load(rbJson.dump() + "," + bxJson.dump(), errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(again->getComponent<fp::Rigidbody2D>()->def(), body);
+  EXPECT_EQ(again->getComponent<fp::BoxCollider2D>()->def(), boxDef);
 }
 
 }  // namespace

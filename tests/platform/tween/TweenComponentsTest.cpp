@@ -114,6 +114,35 @@ TEST_F(TweenComponentsTest, BadAnimationEntriesAreErrorsNamingTheLocation) {
   }
 }
 
+// How an authored animation plays is a TweenDef read by its field names: what an entry leaves
+// out is the TweenDef's default, and the entry's settings reach the tween it plays.
+TEST_F(TweenComponentsTest, AnAnimationEntryPlaysByItsTweenDefWithDefaultsForWhatItLeavesOut) {
+  auto roots = load(R"({"objects": [{"name": "Panel", "components": [{"type": "TweenAnimation", "animations": [
+      {"name": "Bare", "kind": "MoveLocal", "to": [0, 10]},
+      {"name": "Paused", "kind": "MoveLocal", "from": [0, 0], "to": [2.6, 0], "duration": 0.1,
+       "ease": "Linear", "updateUnscaled": true, "snapping": true, "delay": 0.04}]}]}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  auto* anim = roots[0]->getComponent<fp::TweenAnimation>();
+  const fp::TweenAnimationEntry* bare = anim->find("Bare");
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(static_cast<const fp::TweenDef&>(*bare), fp::TweenDef{});
+  EXPECT_FLOAT_EQ(bare->duration, 0.3f);
+
+  fp::TweenDef paused;
+  paused.ease = fp::Ease::Linear;
+  paused.updateUnscaled = true;
+  paused.snapping = true;
+  paused.delay = 0.04f;
+  EXPECT_EQ(static_cast<const fp::TweenDef&>(*anim->find("Paused")), paused);
+  // Real time and whole units: it moves while the game is paused, in steps of one.
+  engine.setTimeScale(0);
+  anim->restart("Paused");
+  engine.runFrames(4, 0.02f);  // 0.04 s of delay, then 0.04 s of 0.1 s: 1.04 -> 1
+  EXPECT_EQ(roots[0]->transform().localPosition().x, 1.0f);
+  engine.runFrames(10, 0.02f);
+  EXPECT_EQ(roots[0]->transform().localPosition().x, 3.0f) << "2.6 snapped";
+}
+
 const char* kWalker = R"({"objects": [{"name": "Walker", "components": [
     {"type": "Animator", "initial": "Idle", "states": [
       {"name": "Idle", "motion": "Bob", "amplitude": 0.05, "frequency": 1, "body": "Body"},
