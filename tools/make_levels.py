@@ -795,8 +795,7 @@ def make_gameplay_scene(levels):
     # Above the panel's dim, laid out as the safe area: the gem counter moves here on a win.
     ui["children"].append({"id": "gemFront", "name": "Front Safe Area", "components": [
         rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "SafeArea"}]})
-    # The win's confetti, ready for GamePlayManager.Confetti; left out of the scene for now: with it
-    # the frame-allocation check counts 4 fewer allocations drawn than undrawn, which is not yet understood.
+    # The win's confetti (GamePlayManager.Confetti): four bursts, one per walker colour.
     confetti = {"id": "confetti", "name": "Confetti", "position": [0, -1.5, 0], "children": [
         {"name": f"Confetti {colour}", "components": [
             {"type": "ParticleSystem", "count": 22, "lifetime": 1.8, "speed": 7, "speedJitter": 0.45, "spread": 120, "gravity": 7,
@@ -820,6 +819,7 @@ def make_gameplay_scene(levels):
             {"name": "Park", "components": [rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/Level/background")]}]},
         {"id": "levelParent", "name": "LevelParent"},
         ui,
+        confetti,
         {"name": "Targets", "components": [{"type": "Targets", "Text_Targets": [{"ref": "gemCounter"}]}]},
         # Home: the button and the back key return to the menu through the loading screen.
         {"id": "goto", "name": "GotoScene", "components": [{"type": "GotoScene"}, {"type": "BackKey", "SceneName": "Menu",
@@ -831,7 +831,7 @@ def make_gameplay_scene(levels):
             "Hint": {"ref": "hintButton"}, "Hint_Ad": {"ref": "hintAd"}, "Hint_Count": {"ref": "hintCount"},
             "Counter": {"ref": "hintCounter"}, "Bonus_Button": {"ref": "bonusButton"}, "All_Done": {"ref": "allDone"},
             "Loss_Text": {"ref": "lossText"}, "Gem_Counter_Front": {"ref": "gemFront"},
-            "Top_Bar": {"ref": "topBar"}}]},
+            "Top_Bar": {"ref": "topBar"}, "Confetti": {"ref": "confetti"}}]},
     ]
     write("scenes/GamePlay.json", {"objects": objects})
     # The level count lives in the game state; every scene that needs the state carries this template.

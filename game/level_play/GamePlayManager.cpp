@@ -63,6 +63,10 @@ void GamePlayManager::start() {
   levelIndex = retry_Level = gm->LevelNo;
   setText(Level_Text, "Level " + std::to_string(gm->LevelNo + 1));
   setActive(All_Done, false);
+  // Found now, not at the win: looking components up for the first time costs allocations, and
+  // the win's frame should spend none on it.
+  if (fp::SceneObject* confetti = Confetti.get())
+    for (auto* burst : confetti->getComponentsInChildren<fp::ParticleSystem>(true)) confettiBursts_.emplace_back(burst);
   Generate_Level();
   Give_Hint(true);
 
@@ -186,7 +190,8 @@ void GamePlayManager::LevelDecision(bool val) {
   showAdAvailability();
   if (fp::SceneObject* confetti = Confetti.get()) {
     confetti->setActive(true);
-    for (auto* burst : confetti->getComponentsInChildren<fp::ParticleSystem>()) burst->play();
+    for (auto& burst : confettiBursts_)
+      if (fp::ParticleSystem* b = burst.get()) b->play();
   }
   // The gem counter comes out from under the dim while the gems fly into it.
   if (fp::SceneObject* front = Gem_Counter_Front.get(); front && Germs_Bar)

@@ -9,6 +9,7 @@
 #include "platform/core/Task.h"
 
 #include "platform/render/Camera.h"
+#include "platform/tween/ParticleSystem.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -118,6 +119,7 @@ class GamePlayManager : public fp::Component {
   bool isLevelEnd = false;
   bool germs_Paid = false;
   int pending_Bonus = 0;  // drawn by the bonus count-up, not yet added to Germs
+  std::vector<fp::Handle<fp::ParticleSystem>> confettiBursts_;
 };
 
 }  // namespace game
