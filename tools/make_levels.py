@@ -616,6 +616,22 @@ TEST_LEVELS = {
                     {"kind": "Thief", "at": [0, -560], "route": [[0, -500], [0, 480]]},
                     {"kind": "Obstacles", "at": [350, -560], "route": [[350, -500], [350, 480]]}],
         "houses": [("Green", [-350, 560])]},
+    # A wall across the middle to draw round.
+    "wall": {
+        "walkers": [{"kind": "Yellow", "at": [0, -560],
+                     "solution": [[0, -560], [0, -220], [-420, -220], [-420, 180], [0, 180], [0, 480]]}],
+        "houses": [("Yellow", [0, 560])], "walls": [[0, 0, 560, 70]]},
+    # Two walkers side by side, each below its house.
+    "pair": {
+        "walkers": [{"kind": "Green", "at": [-300, -560], "solution": [[-300, -560], [-300, 480]]},
+                    {"kind": "Pink", "at": [300, -560], "solution": [[300, -560], [300, 480]]}],
+        "houses": [("Green", [-300, 560]), ("Pink", [300, 560])]},
+    # A thief steps into the pink walker's straight way up and stands there; green's way is clear.
+    "thief": {
+        "walkers": [{"kind": "Pink", "at": [-300, -560], "solution": [[-300, -560], [-450, -100], [-300, 480]]},
+                    {"kind": "Green", "at": [350, -560], "solution": [[350, -560], [350, 480]]},
+                    {"kind": "Thief", "at": [-150, -80], "route": [[-200, -100], [-300, -100]]}],
+        "houses": [("Pink", [-300, 560]), ("Green", [350, 560])]},
     # Route walkers only: the level has no player walker to decide it.
     "routes": {
         "walkers": [{"kind": "Thief", "at": [-200, -560], "route": [[-200, -500], [-200, 0]]},

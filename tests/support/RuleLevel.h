@@ -1,7 +1,11 @@
 #pragma once
-// Plays a rule test level from tests/data/levels/rules in place of level 1 of the headless game.
+// Plays a rule test level from tests/data/levels/rules in place of the shipped levels of the headless game.
+#include <map>
+#include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +23,47 @@
 namespace fp::test {
 
 class RuleLevel : public GameWorld {
-  static Options optionsFor(std::string screen) {
-    Options o;
-    o.screen = std::move(screen);
-    return o;
+ public:
+  /// Every level number up to this plays the fixture, and the game is told it ships this many
+  /// levels, so no test of a rule ever loads shipped content.
+  static constexpr int kLevels = 12;
+
+  /// How the level starts: RuleLevel::Setup().on(2).saved("Hint", 0).
+  struct Setup {
+    std::string screen = "1080x1920";
+    int level = 1;  ///< the level number it starts on
+    /// Saved progress written before the level starts.
+    std::vector<std::pair<std::string, int>> values;
+    int settleFrames = 1;
+
+    Setup& onScreen(std::string s) {
+      screen = std::move(s);
+      return *this;
+    }
+    Setup& on(int n) {
+      level = n;
+      return *this;
+    }
+    Setup& saved(std::string key, int value) {
+      values.emplace_back(std::move(key), value);
+      return *this;
+    }
+  };
+
+  explicit RuleLevel(const std::string& name, std::string screen = "1080x1920")
+      : RuleLevel(name, Setup().onScreen(std::move(screen))) {}
+  RuleLevel(const std::string& name, const Setup& setup) : GameWorld(optionsFor(setup.screen)) {
+    for (int n = 1; n <= kLevels; ++n) install(name, n);
+    cacheTemplate("Prefebs/Managers/GameManager", FP_TEST_DATA "/levels/twelve-levels.json",
+                  "tests/data/levels/twelve-levels.json");
+    for (const auto& [key, value] : setup.values) settings().setInt(key, value);
+    startLevel(setup.level, setup.settleFrames);
   }
 
- public:
-  explicit RuleLevel(const std::string& name, std::string screen = "1080x1920")
-      : GameWorld(optionsFor(std::move(screen))) {
-    const std::string shown = "tests/data/levels/rules/" + name + ".json";
-    auto proto = engine().resources().loadFile(FP_TEST_DATA "/levels/rules/" + name + ".json", shown);
-    if (!proto) throw std::runtime_error("cannot read " + shown);
-    engine().resources().cache()[{std::type_index(typeid(fp::Prototype)), "Prefebs/Levels/1"}] = proto;
-    startLevel(1, 1);
+  /// From now on level n plays the rule level `name` of tests/data/levels/rules.
+  void install(const std::string& name, int n) {
+    cacheTemplate("Prefebs/Levels/" + std::to_string(n), FP_TEST_DATA "/levels/rules/" + name + ".json",
+                  "tests/data/levels/rules/" + name + ".json");
   }
 
   /// The first object of the level whose name is `name`.
@@ -78,6 +109,17 @@ class RuleLevel : public GameWorld {
   }
 
  private:
+  static Options optionsFor(std::string screen) {
+    Options o;
+    o.screen = std::move(screen);
+    return o;
+  }
+  void cacheTemplate(const std::string& path, const std::string& file, const std::string& shown) {
+    auto& loaded = files_[file];
+    if (!loaded) loaded = engine().resources().loadFile(file, shown);
+    if (!loaded) throw std::runtime_error("cannot read " + shown);
+    engine().resources().cache()[{std::type_index(typeid(fp::Prototype)), path}] = loaded;
+  }
   static void visit(fp::SceneObject* o, const std::string& name, fp::SceneObject*& found) {
     if (found) return;
     if (o->name() == name) {
@@ -86,6 +128,8 @@ class RuleLevel : public GameWorld {
     }
     for (size_t i = 0; i < o->childCount(); ++i) visit(o->child(i), name, found);
   }
+
+  std::map<std::string, std::shared_ptr<fp::Prototype>> files_;
 };
 
 }  // namespace fp::test

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "game/hazards/DiamondCollect.h"
@@ -10,22 +9,24 @@
 #include "game/level_play/Level.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
-#include "support/GameWorld.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
 using fp::test::GameWorld;
+using fp::test::RuleLevel;
 
 int loads(GameWorld& w) { return w.engine().scenes().loadCount(); }
 
 TEST(GamePlayFlowTest, TheSceneShowsTheLevelNumberAndPlacesTheLevelCentredAcross) {
-  GameWorld w;
+  RuleLevel w("walkers");
+  w.install("pair", 3);  // level 3 alone is the level with a pink walker
   w.startLevel(3);
   game::GamePlayManager* m = w.manager();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->Level_Text->text, "Level 3");
   ASSERT_NE(w.level(), nullptr);
-  EXPECT_EQ(w.level()->object().name(), "Level 3");
+  EXPECT_NE(w.drawer("Pink"), nullptr) << "the template of level 3 was placed";
   EXPECT_EQ(w.level()->_manager.get(), m);
   // Placed at the origin, then fitted below the top bar: centred across, moved only up or down.
   fp::Vec3 p = w.level()->transform().position();
@@ -34,7 +35,7 @@ TEST(GamePlayFlowTest, TheSceneShowsTheLevelNumberAndPlacesTheLevelCentredAcross
 }
 
 struct UnlockCase {
-  int level;        // played, from 1
+  int level;  // played, from 1
   int unlockBefore;
   int unlockAfter;
   int alreadyHintAfter;  // with "Already_Hint" = 1 before
@@ -43,23 +44,10 @@ struct UnlockCase {
 
 class UnlockTest : public ::testing::TestWithParam<UnlockCase> {};
 
-// The number of shipped levels: the case for the last level follows the content.
-int shippedLevels() {
-  int n = 0;
-  while (std::filesystem::exists(FP_SOURCE_DIR "/resources/Prefebs/Levels/" + std::to_string(n + 1) + ".json")) ++n;
-  return n;
-}
-
 TEST_P(UnlockTest, WinningUnlocksOnlyFromTheNewestLevelAndWrapsAfterTheLast) {
   UnlockCase c = GetParam();
-  if (c.level == 0) {  // the last level
-    c.level = shippedLevels();
-    c.unlockBefore = c.unlockAfter = c.level - 1;
-  }
-  GameWorld w;
-  w.settings().setInt("Unlock_Levels", c.unlockBefore);
-  w.settings().setInt("Already_Hint", 1);
-  w.startLevel(c.level);
+  RuleLevel w("walkers",
+              RuleLevel::Setup().on(c.level).saved("Unlock_Levels", c.unlockBefore).saved("Already_Hint", 1));
   const int before = loads(w);
   w.manager()->LevelDecision(true);
   EXPECT_EQ(w.settings().getInt("Unlock_Levels"), c.unlockAfter);
@@ -72,9 +60,11 @@ TEST_P(UnlockTest, WinningUnlocksOnlyFromTheNewestLevelAndWrapsAfterTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
-                         ::testing::Values(UnlockCase{3, 4, 4, 1, 3},     // an older level: nothing unlocks
-                                           UnlockCase{7, 6, 7, 0, 7},     // the newest: the next opens
-                                           UnlockCase{0, 0, 0, 0, 0},     // the last: stays, play goes on at 1
+                         ::testing::Values(UnlockCase{3, 4, 4, 1, 3},  // an older level: nothing unlocks
+                                           UnlockCase{7, 6, 7, 0, 7},  // the newest: the next opens
+                                           UnlockCase{RuleLevel::kLevels, RuleLevel::kLevels - 1,
+                                                      RuleLevel::kLevels - 1, 0,
+                                                      0},  // the last: stays, play goes on at 1
                                            UnlockCase{1, 0, 1, 0, 1}));
 
 struct RewardCase {
@@ -85,8 +75,7 @@ struct RewardCase {
 class RewardTest : public ::testing::TestWithParam<RewardCase> {};
 
 TEST_P(RewardTest, TheBonusRangeFollowsTheDiamondsCollected) {
-  GameWorld w;
-  w.startLevel(5);
+  RuleLevel w("walkers", RuleLevel::Setup().on(5));
   auto* counter = w.level()->object().getComponentInChildren<game::DiamondCollect>();
   ASSERT_NE(counter, nullptr);
   counter->val(GetParam().diamonds);
@@ -102,9 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Diamonds, RewardTest,
                                            RewardCase{20, "20 - 100"}, RewardCase{33, "20 - 100"}));
 
 TEST(GamePlayFlowTest, ALossReplaysTheSameLevelOneSecondLater) {
-  GameWorld w;
-  w.settings().setInt("Already_Hint", 1);
-  w.startLevel(2);
+  RuleLevel w("walkers", RuleLevel::Setup().on(2).saved("Already_Hint", 1));
   const int before = loads(w);
   w.manager()->LevelDecision(false);
   w.seconds(0.95);
@@ -116,7 +103,8 @@ TEST(GamePlayFlowTest, ALossReplaysTheSameLevelOneSecondLater) {
 }
 
 TEST(GamePlayFlowTest, InterstitialPacingCountsOnlyOnTheFirstTenLevels) {
-  GameWorld w;
+  RuleLevel w("walkers");
+  w.settings().setInt("Ads", 0);
   std::vector<int> seen;
   for (int i = 0; i < 4; ++i) {
     w.startLevel(2);
@@ -129,8 +117,7 @@ TEST(GamePlayFlowTest, InterstitialPacingCountsOnlyOnTheFirstTenLevels) {
 }
 
 TEST(GamePlayFlowTest, LevelEndReloadsAlternateTheCrossPromotionCounter) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
   std::vector<int> counter;
   for (int i = 0; i < 3; ++i) {
     w.manager()->LevelDecision(true);
@@ -143,9 +130,7 @@ TEST(GamePlayFlowTest, LevelEndReloadsAlternateTheCrossPromotionCounter) {
 }
 
 TEST(GamePlayFlowTest, ReplayingAWonLevelCreditsItsDiamondsAndReloadsTheSameLevel) {
-  GameWorld w;
-  w.settings().setInt("Unlock_Levels", 6);
-  w.startLevel(5);
+  RuleLevel w("walkers", RuleLevel::Setup().on(5).saved("Unlock_Levels", 6));
   w.level()->object().getComponentInChildren<game::DiamondCollect>()->val(2);
   w.manager()->LevelDecision(true);
   const int before = loads(w);

@@ -45,18 +45,16 @@ TEST_P(WalkerTagTest, EachKindOfWalkerFailsOrStopsOnTheTagsOfItsList) {
   EXPECT_EQ(guard->transform().position().y < w.world({0, 100}).y, k.guardStops);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, WalkerTagTest,
-                         ::testing::Values(TagCase{"Player", true, true, true}, TagCase{"Obstacles", true, true, false},
-                                           TagCase{"RemoveObs", true, true, false},
-                                           TagCase{"Vehical", true, true, true}, TagCase{"Thief", true, true, false},
-                                           TagCase{"Barrier", true, true, true},
-                                           TagCase{"Untagged", false, false, false},
-                                           // houses: only the walker's own reaches; nobody stops on one
-                                           TagCase{"GreenMan", false, false, false, true},
-                                           TagCase{"PinkMan", false, false, false},
-                                           TagCase{"BlueMan", false, false, false},
-                                           TagCase{"YellowMan", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(
+    Tags, WalkerTagTest,
+    ::testing::Values(TagCase{"Player", true, true, true}, TagCase{"Obstacles", true, true, false},
+                      TagCase{"RemoveObs", true, true, false}, TagCase{"Vehical", true, true, true},
+                      TagCase{"Thief", true, true, false}, TagCase{"Barrier", true, true, true},
+                      TagCase{"Untagged", false, false, false},
+                      // houses: only the walker's own reaches; nobody stops on one
+                      TagCase{"GreenMan", false, false, false, true}, TagCase{"PinkMan", false, false, false},
+                      TagCase{"BlueMan", false, false, false}, TagCase{"YellowMan", false, false, false}),
+    [](const auto& info) { return std::string(info.param.tag); });
 
 // A walker that has decided keeps its decision: a later touch neither fails it nor stops it again.
 TEST(WalkerTagTest, AWalkerThatHasReachedItsHouseAndDecidedIgnoresLaterTouches) {

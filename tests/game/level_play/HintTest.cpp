@@ -11,16 +11,17 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
 using fp::test::GameWorld;
+using fp::test::RuleLevel;
 
 bool hintShown(GameWorld& w) { return w.level()->Hint->activeSelf(); }
 
 TEST(HintTest, AskingSpendsOneHintAndShowsTheLineOnce) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
   EXPECT_EQ(w.manager()->Counter->text, "2");
   EXPECT_FALSE(hintShown(w));
   w.manager()->Give_Hint(false);
@@ -33,8 +34,7 @@ TEST(HintTest, AskingSpendsOneHintAndShowsTheLineOnce) {
 }
 
 TEST(HintTest, APaidHintShowsAgainAfterALossAndOnTheNewestLevelUntilItIsWon) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
   w.manager()->Give_Hint(false);
   w.manager()->LevelDecision(false);
   w.seconds(1.2);  // replayed
@@ -50,10 +50,7 @@ TEST(HintTest, APaidHintShowsAgainAfterALossAndOnTheNewestLevelUntilItIsWon) {
 }
 
 TEST(HintTest, AnOlderLevelShowsAPaidHintOnlyAfterALoss) {
-  GameWorld w;
-  w.settings().setInt("Unlock_Levels", 5);
-  w.settings().setInt("Already_Hint", 1);
-  w.startLevel(2);
+  RuleLevel w("walkers", RuleLevel::Setup().on(2).saved("Unlock_Levels", 5).saved("Already_Hint", 1));
   EXPECT_FALSE(hintShown(w));
   w.manager()->LevelDecision(false);
   w.seconds(1.2);
@@ -61,10 +58,7 @@ TEST(HintTest, AnOlderLevelShowsAPaidHintOnlyAfterALoss) {
 }
 
 TEST(HintTest, WithNoHintsLeftTheButtonOffersTheAdvertisement) {
-  GameWorld w;
-  w.settings().setInt("Update", 1);
-  w.settings().setInt("Hint", 0);
-  w.startLevel(1);
+  RuleLevel w("walkers", RuleLevel::Setup().saved("Update", 1).saved("Hint", 0));
   EXPECT_TRUE(w.manager()->Hint_Ad->activeSelf());
   EXPECT_FALSE(w.manager()->Hint_Count->activeSelf());
   w.manager()->Give_Hint(false);  // no advertising yet: nothing happens

@@ -11,20 +11,21 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
-#include "support/GameWorld.h"
 #include "support/RuleLevel.h"
 
 namespace {
 
-using fp::test::GameWorld;
 using fp::Vec2;
+using fp::test::RuleLevel;
 
+// The rule levels: "walkers" has one green walker at (-350, -560) below its house at (-350, 560);
+// "wall" a yellow walker at (0, -560) with a wall 560 wide across the middle; "pair" green at
+// (-300, -560) and pink at (300, -560), each below its own house.
 TEST(PathDrawingTest, DrawingToTheOwnHouseEndsTheDragAndKeepsPointsApart) {
-  GameWorld w;
-  w.startLevel(1);  // one green walker below its house
+  RuleLevel w("walkers");
   game::PathCreater* d = w.drawer("Green");
   ASSERT_NE(d, nullptr);
-  w.drag({{0, -420}, {0, 420}}, 14, false);
+  w.drag({{-350, -560}, {-350, 560}}, 14, false);
   EXPECT_TRUE(d->stopHolding);
   const auto& pts = d->Character->points;
   ASSERT_GE(pts.size(), 5u);
@@ -32,45 +33,43 @@ TEST(PathDrawingTest, DrawingToTheOwnHouseEndsTheDragAndKeepsPointsApart) {
   // The point inside the house was cut from the line: it ends below the house's collider.
   auto* house = w.level()->Houses[0].get();
   EXPECT_FALSE(house->overlapPoint(d->listPoint.back()));
+  EXPECT_LT(d->listPoint.back().y, house->transform().position().y);
   const size_t kept = d->listPoint.size();
-  fp::Input::injectPointerMove(w.toScreen({100, 300}));
+  fp::Input::injectPointerMove(w.toScreen({-250, 440}));
   w.frames(1);
   EXPECT_EQ(d->listPoint.size(), kept);  // further drags are ignored
 }
 
 TEST(PathDrawingTest, TheSameScreenPointTwiceAddsOnePoint) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
   game::PathCreater* d = w.drawer("Green");
-  fp::Input::injectPointerDown(w.toScreen({0, -420}));
+  fp::Input::injectPointerDown(w.toScreen({-350, -560}));
   w.frames(1);
-  for (Vec2 p : {Vec2{0, -380}, Vec2{0, -380}, Vec2{0, -340}, Vec2{0, -340}}) {
+  for (Vec2 p : {Vec2{-350, -520}, Vec2{-350, -520}, Vec2{-350, -480}, Vec2{-350, -480}}) {
     fp::Input::injectPointerMove(w.toScreen(p));
     w.frames(1);
   }
   // The engine reports a drag only when the pointer moved, so repeat a point through a detour.
-  fp::Input::injectPointerMove(w.toScreen({0, -380}));
+  fp::Input::injectPointerMove(w.toScreen({-350, -520}));
   w.frames(1);
   EXPECT_EQ(d->listPoint.size(), 2u);
 }
 
 TEST(PathDrawingTest, ATapWithoutADragHandsNothingOver) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
   game::PathCreater* d = w.drawer("Green");
-  fp::Input::injectPointerDown(w.toScreen({0, -420}));
+  fp::Input::injectPointerDown(w.toScreen({-350, -560}));
   w.frames(1);
-  fp::Input::injectPointerUp(w.toScreen({0, -420}));
+  fp::Input::injectPointerUp(w.toScreen({-350, -560}));
   w.frames(1);
   EXPECT_FALSE(d->Character->ReDraw);
   EXPECT_FALSE(d->Character->isCharacter_Move);
 }
 
 TEST(PathDrawingTest, TheLineIsCutAtAWallAndResumesOnlyWithAClearViewBack) {
-  GameWorld w;
-  w.startLevel(4);  // a wall 560 wide across the middle
+  RuleLevel w("wall");
   game::PathCreater* d = w.drawer("Yellow");
-  w.drag({{0, -440}, {0, -150}, {0, 150}}, 14, false);
+  w.drag({{0, -560}, {0, -150}, {0, 150}}, 14, false);
   EXPECT_TRUE(d->colliding() || !d->clearView());
   const size_t blocked = d->listPoint.size();
   // On the far side the straight way back crosses the wall: nothing is drawn.
@@ -97,39 +96,37 @@ TEST(PathDrawingTest, TheLineIsCutAtAWallAndResumesOnlyWithAClearViewBack) {
 }
 
 TEST(PathDrawingTest, AnotherWalkersHouseNeitherBlocksNorEndsThePath) {
-  GameWorld w;
-  w.startLevel(3);  // green left, pink right
+  RuleLevel w("pair");
   game::PathCreater* green = w.drawer("Green");
-  w.drag({{-300, -420}, {-300, 0}, {300, 0}, {300, 420}, {200, 300}}, 14, false);
+  w.drag({{-300, -560}, {-300, 0}, {300, 0}, {300, 560}, {200, 440}}, 14, false);
   EXPECT_FALSE(green->stopHolding);
   EXPECT_FALSE(green->colliding());
   auto& houses = w.level()->Houses;
   EXPECT_TRUE(houses[0]->enabled());
   EXPECT_FALSE(houses[1]->enabled());
-  fp::Input::injectPointerUp(w.toScreen({200, 300}));
+  fp::Input::injectPointerUp(w.toScreen({200, 440}));
   w.frames(1);
   // With one walker still to draw, the houses stay as they are until the walk starts.
   EXPECT_FALSE(houses[1]->enabled());
 }
 
 TEST(PathDrawingTest, RedrawingBeforeTheWalkStartsAgainWithoutCountingTwice) {
-  GameWorld w;
-  w.startLevel(3);
+  RuleLevel w("pair");
   game::PathCreater* green = w.drawer("Green");
-  w.drag({{-300, -420}, {-300, 100}});
+  w.drag({{-300, -560}, {-300, -40}});
   EXPECT_EQ(w.level()->playerCount(), 1);
   const size_t firstPath = green->Character->points.size();
   EXPECT_GT(firstPath, 3u);
-  fp::Input::injectPointerDown(w.toScreen({-300, -420}));
+  fp::Input::injectPointerDown(w.toScreen({-300, -560}));
   w.frames(1);
   EXPECT_TRUE(green->Character->points.empty());
   fp::SceneObject* holder = green->parent.get();
   EXPECT_EQ(holder->childCount(), 1u);  // the old line went at the end of the frame
-  for (Vec2 p : {Vec2{-300, -380}, Vec2{-300, -300}, Vec2{-300, -200}}) {
+  for (Vec2 p : {Vec2{-300, -520}, Vec2{-300, -440}, Vec2{-300, -340}}) {
     fp::Input::injectPointerMove(w.toScreen(p));
     w.frames(1);
   }
-  fp::Input::injectPointerUp(w.toScreen({-300, -200}));
+  fp::Input::injectPointerUp(w.toScreen({-300, -340}));
   w.frames(1);
   EXPECT_EQ(w.level()->playerCount(), 1);
   EXPECT_FALSE(green->Character->isCharacter_Move);
@@ -138,7 +135,7 @@ TEST(PathDrawingTest, RedrawingBeforeTheWalkStartsAgainWithoutCountingTwice) {
 TEST(PathDrawingTest, DrawingHidesTheHintAndEndsHintRequests) {
   // A hint paid on the newest level shows when it starts (as the start's own check does here):
   // the press must hide a line that is showing.
-  fp::test::RuleLevel w("walkers");
+  RuleLevel w("walkers");
   w.settings().setInt("Hint", 2);
   w.settings().setInt("Already_Hint", 1);
   w.settings().setInt("Unlock_Levels", 0);
@@ -160,7 +157,7 @@ namespace {
 // Fault: the drawer read the pointer back from the input module, so on a frame with a move and a
 // release it took the release position for the move's.
 TEST(PathDrawingTest, AMoveAndAReleaseInOneFrameDrawTheMovesPoint) {
-  fp::test::RuleLevel w("walkers");
+  RuleLevel w("walkers");
   game::PathCreater* d = w.drawer("Green");
   ASSERT_NE(d, nullptr);
   fp::Input::injectPointerDown(w.toScreen({-350, -560}));

@@ -6,11 +6,17 @@
 #include "game/level_play/PathCreater.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "support/GameWorld.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
 using fp::test::GameWorld;
+using fp::test::RuleLevel;
+
+// The rule levels: "walkers" has one green walker at (-350, -560) below its house at (-350, 560)
+// (and two route walkers that wait for it); "pair" green at (-300, -560) and pink at (300, -560),
+// each below its house; "thief" pink at (-300, -560) and green at (350, -560), and a thief that
+// steps into pink's straight way up at (-300, -100) and stands there.
 using fp::Vec2;
 
 // Frame times at which the walker's segment index moved on, and when it decided.
@@ -21,14 +27,14 @@ struct WalkTrace {
 };
 
 TEST(WalkTest, SegmentsTakeATenthThenDistanceOverThreeThenATenthToTheEnd) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
+  w.frames(12);  // the route walkers have reported: the green walker's report starts the walk
   game::Character* c = w.drawer("Green")->Character.get();
   const Vec2 start = c->transform().position().xy();
   const Vec2 p0 = start + Vec2{0, 0.3f}, p1 = p0 + Vec2{0, 1.5f}, p2 = p1 + Vec2{0.9f, 0};
   c->points = {p0, p1, p2};
   const double t0 = w.engine().time().time;
-  c->DrawDone(p2 + Vec2{0, 0.2f}, true);  // the only walker: the walk starts now
+  c->DrawDone(p2 + Vec2{0, 0.2f}, true);  // the last to report: the walk starts now
   WalkTrace trace;
   int lastCount = 0;
   const int loadsBefore = w.engine().scenes().loadCount();
@@ -53,10 +59,10 @@ TEST(WalkTest, SegmentsTakeATenthThenDistanceOverThreeThenATenthToTheEnd) {
 }
 
 TEST(WalkTest, AWalkerWhosePathEndsOnItsHouseReachesItAndWins) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
+  w.frames(12);
   game::Character* c = w.drawer("Green")->Character.get();
-  w.drag({{0, -420}, {0, 420}});
+  w.drag({{-350, -560}, {-350, 560}});
   EXPECT_TRUE(c->isCharacter_Move);
   w.seconds(3);
   EXPECT_TRUE(c->isReach);
@@ -65,8 +71,8 @@ TEST(WalkTest, AWalkerWhosePathEndsOnItsHouseReachesItAndWins) {
 }
 
 TEST(WalkTest, AWalkerMovingLeftOrRightFacesItsWayAndKeepsItGoingStraightUp) {
-  GameWorld w;
-  w.startLevel(1);
+  RuleLevel w("walkers");
+  w.frames(12);
   game::Character* c = w.drawer("Green")->Character.get();
   const Vec2 s = c->transform().position().xy();
   c->points = {s + Vec2{0, 0.1f}, s + Vec2{0.6f, 0.1f}, s + Vec2{0.6f, 0.9f}};
@@ -78,12 +84,11 @@ TEST(WalkTest, AWalkerMovingLeftOrRightFacesItsWayAndKeepsItGoingStraightUp) {
 }
 
 TEST(WalkTest, TwoPlayerWalkersThatTouchBothFail) {
-  GameWorld w;
-  w.startLevel(3);
+  RuleLevel w("pair");
   fp::Handle<game::Character> g = w.drawer("Green")->Character;
   fp::Handle<game::Character> p = w.drawer("Pink")->Character;
-  w.drag({{-300, -420}, {-300, -300}, {0, -300}});
-  w.drag({{300, -420}, {300, -300}, {0, -300}});
+  w.drag({{-300, -560}, {-300, -440}, {0, -440}});
+  w.drag({{300, -560}, {300, -440}, {0, -440}});
   // They meet in the middle about 0.8 s into the walk; the replay comes a second after that.
   w.seconds(1.2);
   ASSERT_TRUE(g && p);
@@ -93,30 +98,32 @@ TEST(WalkTest, TwoPlayerWalkersThatTouchBothFail) {
 }
 
 TEST(WalkTest, AThiefStopsOnAPlayerWalkerAndThePlayerWalkerFails) {
-  GameWorld w;
-  w.startLevel(8);  // the thief walks left along y = -100 from the right
+  RuleLevel w("thief");
+  w.frames(12);
   fp::Handle<game::Character> thief = w.drawer("Thief")->Character;
   fp::Handle<game::Character> pink = w.drawer("Pink")->Character;
   ASSERT_TRUE(thief);
   EXPECT_FALSE(thief->points.empty());  // its route was handed over 0.1 s after the start
-  w.drag({{-300, -420}, {-300, -100}, {250, -100}});
+  w.drag({{-300, -560}, {-300, -100}, {250, -100}});
+  w.drag({{350, -560}, {350, 560}});
   bool failed = false;
   for (int i = 0; i < 240 && pink && !failed; ++i) {
     w.frames(1);
     failed = pink && pink->isLevel_Fail;
   }
-  EXPECT_TRUE(failed);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(pink->failedOn(), "Thief");
   ASSERT_TRUE(thief);
   EXPECT_TRUE(thief->canCollide);
 }
 
 TEST(WalkTest, AWalkerStartsOnlyWhenEveryWalkerHasAPathIncludingTheThief) {
-  GameWorld w;
-  w.startLevel(11);  // two player walkers and a thief
-  w.drag({{-380, -420}, {-380, 380}});
+  RuleLevel w("thief");
+  w.frames(12);
+  w.drag({{350, -560}, {350, 560}});
   EXPECT_EQ(w.level()->playerCount(), 2);  // the thief reported its own route
   EXPECT_FALSE(w.drawer("Green")->Character->isCharacter_Move);
-  w.drag({{380, -420}, {380, 380}});
+  w.drag({{-300, -560}, {-450, -100}, {-300, 560}});
   EXPECT_TRUE(w.drawer("Green")->Character->isCharacter_Move);
   EXPECT_TRUE(w.drawer("Thief")->Character->isCharacter_Move);
 }
@@ -126,8 +133,7 @@ TEST(WalkTest, AWalkerStartsOnlyWhenEveryWalkerHasAPathIncludingTheThief) {
 namespace {
 
 TEST(WalkDecisionTest, AWalkerReportsItsDecisionOnce) {
-  fp::test::GameWorld w;
-  w.startLevel(3);  // two player walkers
+  RuleLevel w("pair");
   game::Character* g = w.drawer("Green")->Character.get();
   // A fail that lands between the end of the path and the delayed decision decides again.
   g->MakeDecision();
@@ -141,17 +147,19 @@ TEST(WalkDecisionTest, AWalkerReportsItsDecisionOnce) {
 
 namespace {
 
-TEST(WalkDecisionTest, TheStraightWayUpOnLevelEightRunsIntoTheThief) {
-  fp::test::GameWorld w;
-  w.startLevel(8);
+TEST(WalkDecisionTest, AThiefStandingInTheStraightWayUpFailsTheWalker) {
+  RuleLevel w("thief");
+  w.frames(12);
   fp::Handle<game::Character> pink = w.drawer("Pink")->Character;
-  w.drag({{-300, -420}, {-300, 380}});
+  w.drag({{350, -560}, {350, 560}});
+  w.drag({{-300, -560}, {-300, 560}});
   bool failed = false;
   for (int i = 0; i < 180 && pink && !failed; ++i) {
     w.frames(1);
     failed = pink->isLevel_Fail;
   }
-  EXPECT_TRUE(failed);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(pink->failedOn(), "Thief");
 }
 
 }  // namespace
