@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
       found += r.lengths[w];
       const float mine = w < s.intended.size() ? app::polylineLength(s.intended[w]) : 0;
       intended += mine;
-      lengths += (w ? " " : "") + std::to_string(int(r.lengths[w] + 0.5f)) + "/" + std::to_string(int(mine + 0.5f));
+      if (w) lengths += ' ';
+      lengths.append(std::to_string(int(r.lengths[w] + 0.5f))).append("/").append(std::to_string(int(mine + 0.5f)));
     }
     const float ratio = intended > 0 ? found / intended : 1;
     const bool shortcut = ratio < kMuchShorter;
