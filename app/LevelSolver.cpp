@@ -737,7 +737,9 @@ SolverDifficulty measureDifficulty(const SolverModel& m, const std::vector<std::
   if (paths.size() != m.walkers.size() || m.screens.empty()) return d;
   const SolverLimits lim;
   long unused = 0;
-  Planner planner(m, lim, Clock::now() + std::chrono::hours(1), &unused, 0);
+  // Margins a little under the search's own, so the plan found holds at its own timing wherever it is
+  // sampled (the search checked it only at its grid steps).
+  Planner planner(m, lim, Clock::now() + std::chrono::hours(1), &unused, -6);
   std::vector<Track> tracks;
   for (auto& p : paths) tracks.push_back(planner.trackOf(p));
   float found = 0, straight = 0, shortest = 0;

@@ -241,6 +241,7 @@ std::vector<std::string> hazardTags(const std::string& hazard) {
   if (hazard == "vehicle") return {"Vehical"};
   if (hazard == "barrier") return {"Barrier"};
   if (hazard == "obstacle") return {"Obstacles", "RemoveObs"};
+  if (hazard == "thief") return {"Thief"};
   return {};
 }
 

@@ -15,7 +15,7 @@ namespace app {
 
 /// A losing play that meets a hazard: per player walker a polyline, and what must fail a walker.
 struct LevelLoss {
-  std::string hazard;  ///< "vehicle", "barrier" or "obstacle"
+  std::string hazard;  ///< "vehicle", "barrier", "obstacle" or "thief"
   std::vector<std::vector<fp::Vec2>> walkers;
 };
 
@@ -79,7 +79,7 @@ class HeadlessGame;
 bool useLevelFile(HeadlessGame& game, int level, const std::string& file, std::string* error);
 
 /// The tags a hazard fails a walker with: "vehicle" -> "Vehical", "barrier" -> "Barrier", "obstacle" -> both
-/// obstacle tags; empty for an unknown hazard.
+/// obstacle tags, "thief" -> "Thief"; empty for an unknown hazard.
 [[nodiscard]] std::vector<std::string> hazardTags(const std::string& hazard);
 
 /// Content faults of a level's roads, naming the road: a looping road whose pool can run dry (it

@@ -224,6 +224,13 @@ def obstacle_object(i, ob):
     return o
 
 
+def tip_object(line):
+    """A level that brings in an idea says so in one short line at the top of the board, clear of the
+    houses below it and of the diamond counter on its right."""
+    return {"name": "Tip", "components": [rect(-110, 630, 760, 70), image("Art/UI/white", "#ffffffb8")],
+            "children": [{"name": "Tip Text", "components": [rect(0, 0, 740, 64), text(line, 40, color="#2f5130")]}]}
+
+
 def level_template(n, layout):
     children = []
     houses = []
@@ -303,6 +310,8 @@ def level_template(n, layout):
             line["components"][0].update({"startColor": pale, "endColor": pale, "sortingOrder": 2})
             lines.append(line)
         return {"id": oid, "name": name, "active": False, "children": lines}
+    if "tip" in layout:
+        children.append(tip_object(layout["tip"]))
     children.append(hint_object("hint", "Hint"))
     children.append(hint_object("hintIos", "IOS_Hint"))
     children.append({"id": "diamondPanel", "name": "Diamond Panel", "scale": [0, 0, 1], "components": [
@@ -576,6 +585,115 @@ LEVELS += [
 ]
 
 
+# Levels that bring in an idea say so in one line at the top (levels 1 and 2 teach by their own lesson).
+TIPS = {
+    3: "Two walkers: draw a path for each",
+    4: "Paths cannot go through walls",
+    5: "Walk over diamonds to collect them",
+    6: "Walkers must never meet on the way",
+    8: "Keep clear of the thief",
+    9: "Four walkers, four houses",
+    13: "The car drives off as the walkers set off",
+    14: "Rocks stop the traffic",
+    15: "The bus comes from the right",
+    16: "The barrier shuts behind the last walker",
+    17: "Gates of one group shut together",
+    19: "Guards push crates into the way",
+    20: "Guards walk a fixed route",
+}
+
+# Levels 31 on combine the ideas of 1 to 30 in new arrangements, with a few of their own.
+LEVELS += [
+    # 31: a breather: one walker snakes round two staggered walls for the diamonds.
+    {"walkers": [{"kind": "Yellow", "at": [-300, -440],
+                  "solution": [[-300, -440], [330, -250], [330, -60], [-330, 60], [-330, 260], [-300, 380]]}],
+     "houses": [("Yellow", [-300, 420])],
+     "walls": [[-150, -130, 780, 60], [150, 150, 780, 60]],
+     "diamonds": [[330, -130], [-330, 150]]},
+    # 32: a thief patrols through the only gap in the wall: pass it just behind the thief.
+    {"tip": "Follow the thief through the gap",
+     "walkers": [{"kind": "Green", "at": [-350, -440],
+                  "solution": [[-350, -440], [-350, -250], [-120, -200], [0, -120], [0, 150], [-350, 300], [-350, 380]]},
+                 {"kind": "Thief", "at": [-470, -150], "route": [[-440, -150], [0, -150], [0, 200], [450, 200]]}],
+     "houses": [("Green", [-350, 420])],
+     "walls": [[-330, 0, 420, 70], [330, 0, 420, 70]],
+     "losses": [{"hazard": "thief", "walkers": [[[-350, -440], [-200, -300], [0, -150], [0, 150], [-350, 300], [-350, 380]]]}]},
+    # 33: a car, then a guard's patrol: cross behind each in turn.
+    {"walkers": [{"kind": "Pink", "at": [0, -440],
+                  "solution": [[0, -440], [-400, -330], [-400, 380], [-300, 380]]},
+                 {"kind": "Obstacles", "at": [-470, 150], "route": [[-440, 150], [460, 150]]}],
+     "houses": [("Pink", [-300, 420])],
+     "roads": [{"y": -150, "duration": 1.8}],
+     "diamonds": [[-400, 0]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[0, -440]], [0, -150], [200, -150], 10)]}]},
+    # 34: two walkers swap sides across a road: both wait for the car, and for each other.
+    {"walkers": [{"kind": "Green", "at": [-300, -440],
+                  "solution": [[-300, -440], [-300, -190], [-250, -190], [-250, -140], [-150, -140], [-200, -90], [300, 410]]},
+                 {"kind": "Pink", "at": [300, -440],
+                  "solution": [[300, -440], [50, -190], [50, -140], [-150, -140], [-150, -90], [-200, -40], [-200, 160], [-300, 260], [-300, 410]]}],
+     "houses": [("Green", [300, 420]), ("Pink", [-300, 420])],
+     "roads": [{"y": 0, "duration": 1.8}],
+     "losses": [{"hazard": "vehicle", "walkers": [[[-300, -440], [-300, -300]],
+                                                  pace([[300, -440]], [300, 0], [450, 0], 10)]}]},
+    # 35: three walkers, houses in another order, a wall between.
+    {"walkers": [{"kind": "Green", "at": [-350, -440], "solution": [[-350, -440], [0, -90], [150, -90], [250, 10], [250, 160], [350, 260], [350, 410]]},
+                 {"kind": "Blue", "at": [0, -440], "solution": [[0, -440], [-150, -440], [-350, -240], [-350, 410]]},
+                 {"kind": "Yellow", "at": [350, -440], "solution": [[350, -440], [200, -290], [200, 10], [100, 110], [100, 310], [0, 410]]}],
+     "houses": [("Green", [350, 420]), ("Blue", [-350, 420]), ("Yellow", [0, 420])],
+     "walls": [[0, 0, 300, 70]],
+     "diamonds": [[0, -150]]},
+    # 36: two thieves run the same way one after the other: slip between them.
+    {"tip": "Slip between the two thieves",
+     "walkers": [{"kind": "Yellow", "at": [0, -440],
+                  "solution": [[0, -440], [0, -330], [150, -280], [0, -230], [0, 380]]},
+                 {"kind": "Thief", "at": [-450, -40], "route": [[-400, -40], [480, -40]]},
+                 {"kind": "Thief", "at": [-460, -500], "route": [[-460, -450], [-460, -40], [480, -40]]}],
+     "houses": [("Yellow", [0, 420])],
+     "walls": [[-345, 150, 390, 70], [345, 150, 390, 70]],
+     "losses": [{"hazard": "thief", "walkers": [[[0, -440], [0, 380]]]}]},
+    # 37: a looping road stopped by a rock: both walkers cross beyond it, the diamonds tempt the other way.
+    {"walkers": [{"kind": "Green", "at": [-200, -440], "solution": [[-200, -440], [100, -140], [100, 60], [-250, 410], [-400, 410]]},
+                 {"kind": "Blue", "at": [200, -440], "solution": [[200, -440], [150, -390], [150, 160], [-100, 410]]}],
+     "houses": [("Green", [-400, 420]), ("Blue", [-100, 420])],
+     "roads": [{"y": 0, "loop": True, "duration": 2.0, "delay": 0.8, "count": 4}],
+     "obstacles": [{"at": [-20, 10], "radius": 55}],
+     "diamonds": [[-300, -150], [-300, 150]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-200, -440]], [-300, 0], [-420, 0], 12),
+                                                  [[200, -440], [300, -250], [300, 250], [-100, 330], [-100, 380]]]}]},
+    # 38: four walkers, every house on the other side: all four cross the middle, one after another.
+    {"walkers": [{"kind": "Green", "at": [-390, -440], "solution": [[-390, -440], [360, 310], [360, 410]]},
+                 {"kind": "Blue", "at": [-130, -440], "solution": [[-130, -440], [-30, -340], [-30, -90], [20, -40], [20, 310], [120, 410]]},
+                 {"kind": "Pink", "at": [130, -440], "solution": [[130, -440], [-20, -440], [-170, -290], [-170, 410]]},
+                 {"kind": "Yellow", "at": [390, -440], "solution": [[390, -440], [140, -190], [-10, -190], [-260, 60], [-260, 160], [-360, 260], [-360, 410]]}],
+     "houses": [("Green", [390, 420]), ("Blue", [130, 420]), ("Pink", [-130, 420]), ("Yellow", [-390, 420])],
+     "diamonds": [[0, 0]]},
+    # 39: the car goes first, then one barrier that both walkers must pass together.
+    {"walkers": [{"kind": "Blue", "at": [-300, -440],
+                  "solution": [[-300, -440], [-300, -290], [-400, -190], [-150, 60], [-150, 260], [-300, 410]]},
+                 {"kind": "Yellow", "at": [300, -440],
+                  "solution": [[300, -440], [150, -290], [150, -240], [-50, -240], [-100, -190], [-100, 110], [50, 260], [100, 260], [250, 410], [300, 410]]}],
+     "houses": [("Blue", [-300, 420]), ("Yellow", [300, 420])],
+     "roads": [{"y": -80, "duration": 1.6}],
+     "walls": [[-390, 200, 420, 70], [390, 200, 420, 70]],
+     "barriers": [[{"at": [0, 200], "size": [300, 110]}]],
+     "losses": [{"hazard": "vehicle", "walkers": [[[-300, -440], [-300, -300]],
+                                                  pace([[300, -440]], [300, -80], [450, -80], 10)]}]},
+    # 40: four walkers: a car, then two barrier groups of two gates each.
+    {"walkers": [{"kind": "Green", "at": [-390, -440], "solution": [[-390, -440], [-390, 410]]},
+                 {"kind": "Blue", "at": [-130, -440], "solution": [[-130, -440], [-130, -290], [-180, -240], [-230, -240], [-230, -190], [-130, -90], [-130, 410]]},
+                 {"kind": "Pink", "at": [130, -440], "solution": [[130, -440], [130, -290], [80, -240], [-70, -240], [-70, -190], [80, -40], [80, 110], [130, 160], [130, 410]]},
+                 {"kind": "Yellow", "at": [390, -440], "solution": [[390, -440], [390, -290], [340, -240], [90, -240], [90, -190], [240, -40], [240, 110], [190, 160], [190, 260], [340, 410], [390, 410]]}],
+     "houses": [("Green", [-390, 420]), ("Blue", [-130, 420]), ("Pink", [130, 420]), ("Yellow", [390, 420])],
+     "roads": [{"y": -100, "duration": 1.2}],
+     "walls": [[-507, 200, 66, 70], [-260, 200, 90, 70], [0, 200, 90, 70], [260, 200, 90, 70], [507, 200, 66, 70]],
+     "barriers": [[{"at": [-390, 200], "size": [170, 110]}, {"at": [390, 200], "size": [170, 110]}],
+                  [{"at": [-130, 200], "size": [170, 110]}, {"at": [130, 200], "size": [170, 110]}]],
+     "diamonds": [[-260, 0], [260, 0]],
+     "losses": [{"hazard": "vehicle", "walkers": [[[x, -440], [x, -300]] for x in (-390, -130, 130)] +
+                 [pace([[390, -440]], [390, -100], [500, -100], 10)]}]},
+]
+
+
 # Small fixed levels for the rule tests (tests/data/levels/rules): each shows some rules on its
 # own and is never changed to suit the shipped levels.
 TEST_LEVELS = {
@@ -702,6 +820,8 @@ def make_levels():
     old = {l["level"]: l for l in (read_json(SOLUTIONS) or {}).get("levels", [])}
     solutions = []
     for i, layout in enumerate(LEVELS, start=1):
+        if i in TIPS:
+            layout = dict(layout, tip=TIPS[i])
         path = f"resources/Prefebs/Levels/{i}.json"
         template = level_template(i, layout)
         unchanged = read_json(path) == json.loads(json.dumps(template))
