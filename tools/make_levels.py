@@ -645,7 +645,7 @@ LEVELS += [
     # 36: two thieves run the same way one after the other: slip between them.
     {"tip": "Slip between the two thieves",
      "walkers": [{"kind": "Yellow", "at": [0, -440],
-                  "solution": [[0, -440], [0, -330], [150, -280], [0, -230], [0, 380]]},
+                  "solution": [[0, -440], [0, -190], [-50, -190], [-100, -140], [-100, -90], [0, 10], [0, 410]]},
                  {"kind": "Thief", "at": [-450, -40], "route": [[-400, -40], [480, -40]]},
                  {"kind": "Thief", "at": [-460, -440], "route": [[-460, -400], [-460, -40], [480, -40]]}],
      "houses": [("Yellow", [0, 420])],
