@@ -44,7 +44,7 @@ std::string formatTitle(AdFormat f) {
     case AdFormat::AppOpen: return "App open";
     case AdFormat::Banner: break;
   }
-  return "Banner";
+  return "Banner: the advertiser's page";
 }
 
 void place(fp::SceneObject& o, const fp::Rect& r) {
@@ -122,11 +122,20 @@ void AdScreen::buildFullScreen() {
 
 void AdScreen::Close() { Sdk::ads().closeFullScreen(); }
 
+void AdScreen::TapBanner(size_t i) {
+  if (i >= slots_.size()) return;
+  if (auto b = slots_[i].banner.lock()) Sdk::ads().tapBanner(*b);
+}
+
 AdScreen::BannerSlot& AdScreen::slot(size_t i) {
   while (slots_.size() <= i) {
-    fp::Image* art =
-        ui::panel(engine(), bannerCanvas_.get(), "Banner " + std::to_string(slots_.size()), ui::fill(), kWhite);
-    slots_.push_back({&art->object(), art});
+    const size_t index = slots_.size();
+    fp::Image* art = ui::panel(engine(), bannerCanvas_.get(), "Banner " + std::to_string(index), ui::fill(), kWhite);
+    auto* tap = art->object().addComponent<fp::Button>();
+    tap->onClick.addListener([h = fp::Handle<AdScreen>(this), index] {
+      if (AdScreen* s = h.get()) s->TapBanner(index);
+    });
+    slots_.push_back({&art->object(), art, {}});
   }
   return slots_[i];
 }
@@ -141,14 +150,17 @@ void AdScreen::layoutBanners() {
     stacked[b.position()] += r.height;
     rects_.push_back(r);
     BannerSlot& s = slot(i);
+    s.banner = banners[i];
     fp::SceneObject* o = s.root.get();
     if (!o->activeSelf()) o->setActive(true);
     place(*o, r);
     if (fp::Image* art = s.art.get(); art && art->sprite != (b.size().height > 100 ? mediumArt_ : bannerArt_))
       art->sprite = b.size().height > 100 ? mediumArt_ : bannerArt_;
   }
-  for (size_t i = banners.size(); i < slots_.size(); ++i)
+  for (size_t i = banners.size(); i < slots_.size(); ++i) {
+    slots_[i].banner.reset();
     if (fp::SceneObject* o = slots_[i].root.get(); o && o->activeSelf()) o->setActive(false);
+  }
 }
 
 void AdScreen::layoutFullScreen() {
@@ -163,6 +175,8 @@ void AdScreen::layoutFullScreen() {
     body_->text = s.format == AdFormat::Rewarded
                       ? "Watch this test video to the end to earn your reward. Closing it early pays nothing."
                       : "A rewarded test advertisement. Your reward comes when it closes.";
+  else if (s.format == AdFormat::Banner)
+    body_->text = "You tapped a test banner. This is where the advertiser's page opens. Close it to go back to the game.";
   else
     body_->text = "This is where an advertiser's full-screen ad appears. Close it to go back to the game.";
   const int left = int(std::ceil(std::max(0.0, s.length - s.elapsed)));

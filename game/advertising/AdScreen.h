@@ -2,13 +2,15 @@
 // What the player sees of the ads service: the banners on screen at their positions and sizes
 // (density-independent units scaled by the screen's density; banners sharing a position stack
 // outwards from the edge), and the full-screen ad over everything, clearly a test advertisement,
-// with its close control and countdown. While a full-screen ad is up it takes every touch, so
-// the game underneath gets none.
+// with its close control and countdown. A tap on a banner opens the advertiser's page (a labelled
+// test page over everything, closed at once). While a full-screen ad or page is up it takes every
+// touch, so the game underneath gets none.
 #include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Rect.h"
+#include "platform/sdk/AdObjects.h"
 #include "platform/sdk/AdTypes.h"
 
 namespace fp {
@@ -29,6 +31,8 @@ class AdScreen : public fp::Component {
   [[nodiscard]] static fp::Rect bannerRect(fp::sdk::AdSize size, fp::sdk::AdPosition position, float stackOffsetPx = 0);
   /// The player's tap on the close control.
   void Close();
+  /// The player's tap on the banner drawn in slot `i` (oldest banner on screen first).
+  void TapBanner(size_t i);
   /// Rects of the banners drawn this frame, in pixels.
   [[nodiscard]] const std::vector<fp::Rect>& bannerRects() const { return rects_; }
 
@@ -36,6 +40,7 @@ class AdScreen : public fp::Component {
   struct BannerSlot {
     fp::Handle<fp::SceneObject> root;
     fp::Handle<fp::Image> art;
+    std::weak_ptr<fp::sdk::BannerView> banner;  // drawn there this frame
   };
   void awake() override;
   void lateUpdate() override;

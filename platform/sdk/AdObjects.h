@@ -16,7 +16,7 @@ class AdsService;
 /// A banner: created with a unit, a size and a position; shown at once when loaded unless hidden.
 class BannerView : public std::enable_shared_from_this<BannerView> {
  public:
-  BannerView(std::weak_ptr<AdsService> service, std::string unitId, AdSize size, AdPosition position);
+  BannerView(std::weak_ptr<AdsService> service, const BannerViewDef& def);
 
   std::function<void()> onBannerAdLoaded;                    ///< A load filled.
   std::function<void(const AdError&)> onBannerAdLoadFailed;  ///< A load did not fill.
@@ -26,7 +26,9 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   std::function<void()> onAdFullScreenContentOpened;         ///< The tap opened the advertiser's page.
   std::function<void()> onAdFullScreenContentClosed;         ///< That page closed.
 
-  void loadAd(const AdRequest& request);  ///< Asks the network for an ad; one of the two load events follows.
+  /// Asks the network for an ad; one of the two load events follows. Once loaded, the service may
+  /// load it anew by itself (its refresh), raising one of them again each time.
+  void loadAd(const AdRequest& request);
   void show();                            ///< Makes it visible (drawn once loaded).
   void hide();                            ///< Keeps it but draws nothing.
   void setPosition(AdPosition position);  ///< Moves it.
@@ -50,6 +52,9 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   bool loaded_ = false;
   bool destroyed_ = false;
   bool impressionDue_ = false;
+  bool loading_ = false;       // a load is on its way
+  double shownSeconds_ = 0;    // on screen since the last fill, towards the refresh
+  AdRequest lastRequest_;      // what a refresh asks with
 };
 
 /// A loaded full-screen ad (interstitial, rewarded, rewarded interstitial or app-open); shown once.

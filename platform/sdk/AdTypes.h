@@ -47,6 +47,21 @@ enum class ScreenOrientation {
   AutoRotation = 5
 };
 
+/// What a banner view is made with; every member has its default.
+struct BannerViewDef {
+  std::string unitId;                        ///< The ad unit it loads from.
+  AdSize size = AdSize::banner();            ///< In dp.
+  AdPosition position = AdPosition::Bottom;  ///< Where it sits.
+};
+
+/// One load of a full-screen ad; every member has its default.
+struct FullScreenAdDef {
+  AdFormat format = AdFormat::Interstitial;                     ///< Any format but Banner.
+  std::string unitId;                                           ///< The ad unit it loads from.
+  AdRequest request;                                            ///< Targeting (empty by default).
+  ScreenOrientation orientation = ScreenOrientation::Portrait;  ///< Told with app-open loads.
+};
+
 /// One adapter's answer to initialisation.
 struct AdapterStatus {
   enum class State { NotReady = 0, Ready = 1 };

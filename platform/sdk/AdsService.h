@@ -6,7 +6,7 @@
 //   auto& ads = fp::sdk::Sdk::ads();
 //   ads.initialize([](const fp::sdk::InitializationStatus& s) { ... });
 //   ads.loadInterstitial(unit, {}, [](std::shared_ptr<fp::sdk::InterstitialAd> ad, const fp::sdk::AdError* e) { ... });
-//   auto banner = ads.createBanner(unit, fp::sdk::AdSize::banner(), fp::sdk::AdPosition::Bottom);
+//   auto banner = ads.createBanner({.unitId = unit, .size = fp::sdk::AdSize::banner(), .position = fp::sdk::AdPosition::Bottom});
 //   banner->onBannerAdLoaded = [] { ... };
 //   banner->loadAd({});
 #include <functional>
@@ -45,12 +45,20 @@ class AdsService {
   /// Ad events on the main thread (the simulation always does; a vendor SDK may need telling).
   virtual void setRaiseAdEventsOnMainThread(bool on) = 0;
 
-  /// A new banner view; nothing is requested until loadAd.
-  [[nodiscard]] virtual std::shared_ptr<BannerView> createBanner(std::string unitId, AdSize size,
-                                                                 AdPosition position) = 0;
-  /// Loads one full-screen ad of a format (not Banner); onDone runs on the main thread.
-  virtual void loadFullScreen(AdFormat format, std::string unitId, const AdRequest& request,
-                              FullScreenLoadCallback onDone) = 0;
+  /// A new banner view made from `def`; nothing is requested until loadAd.
+  [[nodiscard]] virtual std::shared_ptr<BannerView> createBanner(const BannerViewDef& def) = 0;
+  [[nodiscard]] std::shared_ptr<BannerView> createBanner(std::string unitId, AdSize size, AdPosition position) {
+    return createBanner(BannerViewDef{std::move(unitId), size, position});
+  }
+  /// Loads one full-screen ad as `def` asks (not Banner); onDone runs on the main thread.
+  virtual void loadFullScreen(const FullScreenAdDef& def, FullScreenLoadCallback onDone) = 0;
+  void loadFullScreen(AdFormat format, std::string unitId, const AdRequest& request, FullScreenLoadCallback onDone) {
+    FullScreenAdDef def;
+    def.format = format;
+    def.unitId = std::move(unitId);
+    def.request = request;
+    loadFullScreen(def, std::move(onDone));
+  }
   void loadInterstitial(std::string unitId, const AdRequest& r, FullScreenLoadCallback cb) {
     loadFullScreen(AdFormat::Interstitial, std::move(unitId), r, std::move(cb));
   }
@@ -60,15 +68,18 @@ class AdsService {
   void loadRewardedInterstitial(std::string unitId, const AdRequest& r, FullScreenLoadCallback cb) {
     loadFullScreen(AdFormat::RewardedInterstitial, std::move(unitId), r, std::move(cb));
   }
-  void loadAppOpen(std::string unitId, ScreenOrientation, const AdRequest& r, FullScreenLoadCallback cb) {
-    loadFullScreen(AdFormat::AppOpen, std::move(unitId), r, std::move(cb));
+  void loadAppOpen(std::string unitId, ScreenOrientation orientation, const AdRequest& r, FullScreenLoadCallback cb) {
+    loadFullScreen(FullScreenAdDef{AdFormat::AppOpen, std::move(unitId), r, orientation}, std::move(cb));
   }
 
   // What the game draws and the player (or a script) does.
   /// Banners drawn now (visible, loaded, not destroyed), oldest first.
   [[nodiscard]] virtual std::vector<std::shared_ptr<BannerView>> bannersOnScreen() const = 0;
-  /// The full-screen ad on screen, if any.
+  /// The full-screen ad on screen, if any (format Banner: the page a banner tap opened).
   [[nodiscard]] virtual std::optional<FullScreenSession> fullScreenSession() const = 0;
+  /// The player tapped a banner on screen: it raises clicked and opened full-screen content and
+  /// puts the advertiser's page up as a full-screen session; false when nothing opened.
+  virtual bool tapBanner(BannerView& view) = 0;
   /// The player pressed close: true if the ad closed (false before its countdown ends, or with none up).
   virtual bool closeFullScreen() = 0;
   /// Plays the full-screen ad on screen to its end (its reward is earned at the next frame).

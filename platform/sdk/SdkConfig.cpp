@@ -91,12 +91,14 @@ bool readUnit(const json& j, const std::string& where, AdUnitDef& u, std::string
 
 bool readAds(const json& j, const std::string& where, AdsConfig& a, std::string* error) {
   Reader r(j, where, error);
-  if (!r.object({"seed", "initLatency", "adapters", "defaultUnit", "units", "closeAfter", "rewardedLength"}))
+  if (!r.object({"seed", "initLatency", "adapters", "defaultUnit", "units", "closeAfter", "rewardedLength",
+                 "bannerRefreshSeconds"}))
     return false;
   r.read("seed", a.seed);
   r.read("initLatency", a.initLatency);
   r.read("closeAfter", a.closeAfter);
   r.read("rewardedLength", a.rewardedLength);
+  r.read("bannerRefreshSeconds", a.bannerRefreshSeconds);
   if (r.ok() && r.has("adapters")) {
     const json& list = r.at("adapters");
     if (!list.is_array()) return r.fail("adapters", "expected a list of adapters");

@@ -36,6 +36,8 @@ struct AdsConfig {
   std::map<std::string, AdUnitDef> units;                                 ///< Per unit id.
   double closeAfter = 3;      ///< Countdown before an interstitial, app-open or rewarded interstitial can close.
   double rewardedLength = 5;  ///< Seconds a rewarded ad (and a rewarded interstitial) runs to earn its reward.
+  /// Seconds a loaded banner stays on screen before it loads a new ad by itself; 0: never.
+  double bannerRefreshSeconds = 0;
   [[nodiscard]] const AdUnitDef& unit(const std::string& id) const;  ///< The unit's behaviour.
 };
 

@@ -27,8 +27,8 @@ const char* formatName(AdFormat f) {
   return "unknown";
 }
 
-BannerView::BannerView(std::weak_ptr<AdsService> service, std::string unitId, AdSize size, AdPosition position)
-    : service_(std::move(service)), unitId_(std::move(unitId)), size_(size), position_(position) {}
+BannerView::BannerView(std::weak_ptr<AdsService> service, const BannerViewDef& def)
+    : service_(std::move(service)), unitId_(def.unitId), size_(def.size), position_(def.position) {}
 
 void BannerView::loadAd(const AdRequest& request) {
   if (auto s = service_.lock(); s && !destroyed_) s->loadBanner(*this, request);
@@ -82,19 +82,23 @@ void SimulatedAds::initialize(std::function<void(const InitializationStatus&)> o
   later(config_.initLatency, [onDone = std::move(onDone), status] { raise(onDone, status); });
 }
 
-std::shared_ptr<BannerView> SimulatedAds::createBanner(std::string unitId, AdSize size, AdPosition position) {
-  auto view = std::make_shared<BannerView>(weak_from_this(), std::move(unitId), size, position);
+std::shared_ptr<BannerView> SimulatedAds::createBanner(const BannerViewDef& def) {
+  auto view = std::make_shared<BannerView>(weak_from_this(), def);
   std::erase_if(banners_, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
   banners_.push_back(view);
   return view;
 }
 
-void SimulatedAds::loadBanner(BannerView& view, const AdRequest&) {
+void SimulatedAds::loadBanner(BannerView& view, const AdRequest& request) {
   const std::optional<AdError> outcome = nextOutcome(view.unitId());
   const double latency = config_.unit(view.unitId()).latency;
+  view.lastRequest_ = request;
+  view.loading_ = true;
   later(latency, [w = view.weak_from_this(), outcome] {
     auto v = w.lock();
     if (!v || v->destroyed_) return;
+    v->loading_ = false;
+    v->shownSeconds_ = 0;
     if (outcome) {
       v->loaded_ = false;
       raise(v->onBannerAdLoadFailed, *outcome);
@@ -106,11 +110,10 @@ void SimulatedAds::loadBanner(BannerView& view, const AdRequest&) {
   });
 }
 
-void SimulatedAds::loadFullScreen(AdFormat format, std::string unitId, const AdRequest&,
-                                  FullScreenLoadCallback onDone) {
-  const std::optional<AdError> outcome = nextOutcome(unitId);
-  const double latency = config_.unit(unitId).latency;
-  later(latency, [this, format, unitId = std::move(unitId), outcome, onDone = std::move(onDone)] {
+void SimulatedAds::loadFullScreen(const FullScreenAdDef& def, FullScreenLoadCallback onDone) {
+  const std::optional<AdError> outcome = nextOutcome(def.unitId);
+  const double latency = config_.unit(def.unitId).latency;
+  later(latency, [this, format = def.format, unitId = def.unitId, outcome, onDone = std::move(onDone)] {
     if (outcome) return raise(onDone, nullptr, &*outcome);
     ResponseInfo info{"sim-" + std::to_string(++served_), "fp.sdk.MobileAds"};
     raise(onDone, std::make_shared<FullScreenAd>(weak_from_this(), format, unitId, info), nullptr);
@@ -158,14 +161,43 @@ std::optional<FullScreenSession> SimulatedAds::fullScreenSession() const {
   return session_->view;
 }
 
+bool SimulatedAds::tapBanner(BannerView& view) {
+  if (!view.onScreen() || session_) return false;  // under a full-screen page nothing is tapped
+  Session s;
+  s.view.format = AdFormat::Banner;
+  s.view.unitId = view.unitId();
+  s.banner = view.weak_from_this();
+  session_ = std::move(s);
+  later(0, [w = view.weak_from_this()] {
+    if (auto v = w.lock()) {
+      raise(v->onAdClicked);
+      raise(v->onAdFullScreenContentOpened);
+    }
+  });
+  return true;
+}
+
 bool SimulatedAds::closeFullScreen() {
   if (!session_ || !session_->view.closable()) return false;
   auto ad = session_->ad;
+  auto banner = session_->banner;
   session_.reset();
-  later(0, [ad] {
+  later(0, [ad, banner] {
     if (auto a = ad.lock()) raise(a->onAdFullScreenContentClosed);
+    if (auto b = banner.lock()) raise(b->onAdFullScreenContentClosed);
   });
   return true;
+}
+
+void SimulatedAds::refreshBanners(double realSeconds) {
+  // Only time on screen counts, and none while a full-screen page covers the game.
+  if (config_.bannerRefreshSeconds <= 0 || session_) return;
+  for (const auto& w : banners_) {
+    auto v = w.lock();
+    if (!v || !v->onScreen() || v->loading_) continue;
+    v->shownSeconds_ += realSeconds;
+    if (v->shownSeconds_ + 1e-9 >= config_.bannerRefreshSeconds) loadBanner(*v, v->lastRequest_);
+  }
 }
 
 void SimulatedAds::watchToEnd() {
@@ -183,6 +215,7 @@ void SimulatedAds::tick(double realSeconds) {
       raise(earned, Reward{});
     }
   }
+  refreshBanners(std::max(0.0, realSeconds));
   for (const auto& w : banners_) {
     auto v = w.lock();
     if (!v || !v->onScreen() || !v->impressionDue_) continue;

@@ -19,12 +19,14 @@ class SimulatedAds : public AdsService, public std::enable_shared_from_this<Simu
   void initialize(std::function<void(const InitializationStatus&)> onDone) override;
   void setRaiseAdEventsOnMainThread(bool on) override { mainThreadEvents_ = on; }
   [[nodiscard]] bool raisesAdEventsOnMainThread() const { return mainThreadEvents_; }
-  [[nodiscard]] std::shared_ptr<BannerView> createBanner(std::string unitId, AdSize size, AdPosition position) override;
-  void loadFullScreen(AdFormat format, std::string unitId, const AdRequest& request,
-                      FullScreenLoadCallback onDone) override;
+  using AdsService::createBanner;
+  using AdsService::loadFullScreen;
+  [[nodiscard]] std::shared_ptr<BannerView> createBanner(const BannerViewDef& def) override;
+  void loadFullScreen(const FullScreenAdDef& def, FullScreenLoadCallback onDone) override;
 
   [[nodiscard]] std::vector<std::shared_ptr<BannerView>> bannersOnScreen() const override;
   [[nodiscard]] std::optional<FullScreenSession> fullScreenSession() const override;
+  bool tapBanner(BannerView& view) override;
   bool closeFullScreen() override;
   void watchToEnd() override;
   void tick(double realSeconds) override;
@@ -44,8 +46,10 @@ class SimulatedAds : public AdsService, public std::enable_shared_from_this<Simu
   struct Session {
     FullScreenSession view;
     std::weak_ptr<FullScreenAd> ad;
+    std::weak_ptr<BannerView> banner;  // the banner whose tap opened this page
     std::function<void(const Reward&)> onEarned;
   };
+  void refreshBanners(double realSeconds);
   /// The answer the network gives the next load of a unit: null = fills.
   [[nodiscard]] std::optional<AdError> nextOutcome(const std::string& unitId);
   void later(double delay, std::function<void()> fn);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "AdsRig.h"
+#include "game/advertising/AdScreen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SettingsStore.h"
@@ -232,6 +236,52 @@ TEST(AdScreen, WhileAFullScreenAdIsUpTheGameUnderneathTakesNoTouch) {
   rig.world().frames(2);
   rig.world().drag(stroke);
   EXPECT_TRUE(manager->HintUse) << "the same drag reaches the walker once the ad is gone";
+}
+
+TEST(AdScreen, ATapOnADrawnBannerOpensTheLabelledTestPageOverTheGameUntilItsCloseIsPressed) {
+  AdsRig rig;
+  rig.initialisedManager();
+  rig.world().startLevel(1);
+  auto* manager = rig.world().manager();
+  rig.world().frames(2);
+  auto* screen = rig.engine().findObjectOfType<game::AdScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->bannerRects().empty()) << "the small banners are drawn";
+  auto banner = fp::sdk::Sdk::ads().bannersOnScreen().front();
+  std::vector<std::string> events;
+  banner->onAdFullScreenContentOpened = [&] { events.push_back("opened"); };
+  banner->onAdFullScreenContentClosed = [&] { events.push_back("closed"); };
+
+  const fp::Rect r = screen->bannerRects().front();  // the oldest banner's rect
+  const fp::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  fp::Input::injectPointerDown(centre);
+  rig.world().frames(1);
+  fp::Input::injectPointerUp(centre);
+  rig.world().frames(2);
+  auto page = AdsRig::onScreen();
+  ASSERT_TRUE(page) << "the tap opened nothing";
+  EXPECT_EQ(page->format, AdFormat::Banner);
+  EXPECT_EQ(events, (std::vector<std::string>{"opened"}));
+  fp::SceneObject* shown = screen->object().find("Full Screen Ad");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->activeInHierarchy());
+  auto* format = shown->find("Card")->find("Format")->getComponent<fp::Text>();
+  EXPECT_EQ(format->text, "Banner: the advertiser's page");
+  EXPECT_EQ(shown->find("Card")->find("Heading")->getComponent<fp::Text>()->text, "Test advertisement");
+
+  const std::vector<fp::Vec2> stroke{{0, -420}, {0, 0}, {0, 420}};
+  rig.world().drag(stroke);
+  EXPECT_FALSE(manager->HintUse) << "the walker under the page took the touch";
+
+  auto* close = shown->find("Safe Area")->find("Close")->getComponent<fp::Button>();
+  ASSERT_TRUE(close->interactable()) << "the page closes at once";
+  ASSERT_TRUE(close->click());
+  rig.world().frames(2);
+  EXPECT_FALSE(AdsRig::onScreen());
+  EXPECT_FALSE(shown->activeSelf());
+  EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed"}));
+  rig.world().drag(stroke);
+  EXPECT_TRUE(manager->HintUse) << "the same drag reaches the walker once the page is gone";
 }
 
 }  // namespace

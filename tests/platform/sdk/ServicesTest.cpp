@@ -113,6 +113,11 @@ TEST(SdkConfig, TheShippedDefaultIsValid) {
   ASSERT_TRUE(c) << error;
   EXPECT_FALSE(c->ads.adapters.empty());
   EXPECT_FALSE(c->consent.required) << "the shipped game asks no consent, as outside the regions that need it";
+  EXPECT_GT(c->ads.bannerRefreshSeconds, 0) << "shipped banners refresh by themselves";
+  auto refresh = SdkConfig::parse(R"({"ads": {"bannerRefreshSeconds": 45}})", "cfg", &error);
+  ASSERT_TRUE(refresh) << error;
+  EXPECT_EQ(refresh->ads.bannerRefreshSeconds, 45);
+  EXPECT_EQ(SdkConfig::parse("{}", "cfg", &error)->ads.bannerRefreshSeconds, 0) << "off unless asked for";
 }
 
 TEST(SdkConfig, WrongValuesAreNamedWithTheirLocation) {
@@ -127,6 +132,7 @@ TEST(SdkConfig, WrongValuesAreNamedWithTheirLocation) {
       {"{\"ads\": {\"units\": {\"u1\": {\"outcomes\": [\"maybe\"]}}}}", "cfg:/ads/units/u1/outcomes/0: expected"},
       {"{\"ads\": {\"adapters\": [{\"ready\": true}]}}", "cfg:/ads/adapters/0/class: an adapter needs its class name"},
       {"{\"consent\": {\"required\": 1}}", "cfg:/consent/required: expected true or false"},
+      {"{\"ads\": {\"bannerRefreshSeconds\": -1}}", "cfg:/ads/bannerRefreshSeconds: expected a number of at least 0"},
       {"{\"analytics\": {\"collector\": \"file:///etc/passwd\"}}", "cfg:/analytics/collector: expected an http"},
       {"{\"analytics\": {\"file\": \"../x.jsonl\"}}", "cfg:/analytics/file: expected a file name without folders"},
       {"{", "cfg: not valid JSON"},
