@@ -40,10 +40,21 @@ void emptyHandleDereferenced(const char* mangledType) {
 
 void SlotTable::release(uint32_t index) {
   Slot& s = slots_[index];
+  Live* const dying = s.target;
+  const bool watched = s.watched;
   s.target = nullptr;
+  s.watched = false;
   ++s.generation;
   if (s.generation == 0) s.generation = 1;
   free_.push_back(index);
+  if (watched)
+    for (ReleaseWatcher w : watchers_) w(dying);
+}
+
+void SlotTable::addReleaseWatcher(ReleaseWatcher w) {
+  for (ReleaseWatcher have : watchers_)
+    if (have == w) return;
+  watchers_.push_back(w);
 }
 
 }  // namespace fp::detail

@@ -16,6 +16,7 @@ namespace detail {
 struct Slot {
   Live* target = nullptr;
   uint32_t generation = 1;
+  bool watched = false;  // the release watchers hear when this target dies
 };
 /// The table of every live object and component of the process.
 class SlotTable {
@@ -31,9 +32,18 @@ class SlotTable {
   [[nodiscard]] uint32_t generation(uint32_t index) const { return slots_[index].generation; }
   [[nodiscard]] size_t liveCount() const { return slots_.size() - free_.size(); }
 
+  /// Called with the dying target (for its address only: it is half destroyed) when a watched slot
+  /// is released. Systems that keep plain pointers to targets use this instead of a handle lookup.
+  using ReleaseWatcher = void (*)(Live* dying);
+  /// Adds a watcher for the whole process (a second add of the same one is ignored).
+  void addReleaseWatcher(ReleaseWatcher w);
+  /// Asks for the watchers to hear of this slot's target's death (until the slot is released).
+  void watch(uint32_t index) { slots_[index].watched = true; }
+
  private:
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+  std::vector<ReleaseWatcher> watchers_;
 };
 /// Stops the game with a message naming the handle's type: it was dereferenced while empty.
 [[noreturn]] void emptyHandleDereferenced(const char* mangledType);

@@ -40,16 +40,8 @@ Affine Affine::inverse() const {
   return r;
 }
 
-void Transform::setLocalPosition(Vec3 p) {
-  localPosition_ = p;
-  markDirty();
-}
 void Transform::setLocalRotation(float degrees) {
   localRotation_ = degrees;
-  markDirty();
-}
-void Transform::setLocalScale(Vec3 s) {
-  localScale_ = s;
   markDirty();
 }
 
@@ -102,10 +94,7 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::markDirty() {
-  ++epoch_;
-  // A dirty transform has dirty descendants: none can have resolved its world map since.
-  if (dirty_) return;
+void Transform::markSubtreeDirty() {
   dirty_ = true;
   for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().markDirty();
 }

@@ -24,11 +24,11 @@ class Transform {
   explicit Transform(SceneObject& owner) : owner_(owner) {}  ///< Every object has one, made with it.
 
   [[nodiscard]] Vec3 localPosition() const { return localPosition_; }  ///< Position in the parent's units.
-  void setLocalPosition(Vec3 p);                                       ///< Moves it within its parent.
+  void setLocalPosition(Vec3 p) { localPosition_ = p; markDirty(); }  ///< Moves it within its parent.
   [[nodiscard]] float localRotation() const { return localRotation_; }  ///< Degrees about z.
   void setLocalRotation(float degrees);                                ///< Turns it within its parent.
   [[nodiscard]] Vec3 localScale() const { return localScale_; }        ///< Scale relative to the parent.
-  void setLocalScale(Vec3 s);                                          ///< Rescales it within its parent.
+  void setLocalScale(Vec3 s) { localScale_ = s; markDirty(); }        ///< Rescales it within its parent.
 
   [[nodiscard]] Vec3 position() const { return world().apply({0, 0, 0}); }  ///< World position.
   void setPosition(Vec3 world);           ///< Moves it to a world position (its local one follows).
@@ -45,9 +45,17 @@ class Transform {
   /// Counts every change of any transform in the process; physics uses it to skip unchanged frames.
   [[nodiscard]] static uint64_t changeEpoch() { return epoch_; }
 
-  void markDirty();  ///< Called when the parent changes; invalidates this subtree's cached world maps.
+  /// Called when the parent changes; invalidates this subtree's cached world maps. Inline, as
+  /// tweens and physics call it for every object they move each frame.
+  void markDirty() {
+    ++epoch_;
+    // A dirty transform has dirty descendants: none can have resolved its world map since.
+    if (!dirty_) markSubtreeDirty();
+  }
 
  private:
+  void markSubtreeDirty();
+
   SceneObject& owner_;
   Vec3 localPosition_{};
   float localRotation_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace fp {
 namespace {
@@ -26,7 +27,7 @@ void TweenRef::kill(bool complete) {
 
 // ---- settings -----------------------------------------------------------------------------
 
-Tween& Tween::setEase(Ease e) { ease_ = e; return *this; }
+Tween& Tween::setEase(Ease e) { ease_ = e; syncLane(); return *this; }
 Tween& Tween::setDelay(float seconds) { delay_ = seconds < 0 ? 0 : seconds; return *this; }
 Tween& Tween::setLoops(int count, LoopType type) {
   loops_ = count < 0 ? -1 : (count == 0 ? 1 : count);
@@ -40,8 +41,19 @@ Tween& Tween::setOwner(const Component& owner) {
   hasOwner_ = true;
   return *this;
 }
-Tween& Tween::setUpdateUnscaled(bool unscaled) { unscaled_ = unscaled; return *this; }
-Tween& Tween::setSnapping(bool snap) { snapping_ = snap; return *this; }
+Tween& Tween::setUpdateUnscaled(bool unscaled) { unscaled_ = unscaled; syncLane(); return *this; }
+Tween& Tween::setSnapping(bool snap) { snapping_ = snap; syncLane(); return *this; }
+
+void Tween::syncLane() {
+  if (lane_ >= 0) system_->syncLane(*this);
+}
+
+double Tween::elapsed() const { return lane_ >= 0 ? system_->laneTime(*this) : time_; }
+
+void Tween::markDone() {
+  state_ = State::Done;
+  if (lane_ >= 0) system_->leaveLane(*this);
+}
 
 void Tween::reset() {
   kind_ = Kind::Float;
@@ -63,6 +75,7 @@ void Tween::reset() {
   getVec2_ = nullptr;
   setVec2_ = nullptr;
   onPlay_ = onComplete_ = nullptr;
+  lane_ = -1;
   parent_ = nullptr;
   members_.clear();  // keeps its capacity for the next sequence
   current_ = 0;
@@ -135,7 +148,7 @@ void Tween::play() {
 }
 
 void Tween::finish(bool runComplete) {
-  state_ = State::Done;
+  markDone();
   if (runComplete) this->runComplete();
 }
 
@@ -196,7 +209,7 @@ bool Tween::stepSequence(double dt, double& leftover) {
 void Tween::kill(bool complete) {
   if (!isActive()) return;
   if (kind_ == Kind::Sequence) {
-    state_ = State::Done;  // first, so members' callbacks cannot re-enter this sequence
+    markDone();  // first, so members' callbacks cannot re-enter this sequence
     for (size_t i = current_; i < members_.size(); ++i)
       if (Tween* m = members_[i].get()) m->kill(complete);
     if (complete) runComplete();
@@ -204,12 +217,12 @@ void Tween::kill(bool complete) {
   }
   if (complete) {
     if (state_ == State::Waiting) readStart();
-    state_ = State::Done;
+    markDone();
     apply(evaluate(ease_, finalPhase()));
     runComplete();
     return;
   }
-  state_ = State::Done;
+  markDone();
 }
 
 }  // namespace fp

@@ -93,7 +93,7 @@ class Tween {
   [[nodiscard]] Ease ease() const { return ease_; }
   [[nodiscard]] int loops() const { return loops_; }
   /// Seconds counted so far, delay included.
-  [[nodiscard]] double elapsed() const { return time_; }
+  [[nodiscard]] double elapsed() const;
   /// The object or component this tween drives (null once it is gone).
   [[nodiscard]] Live* target() const { return target_.get(); }
   /// Appended to a sequence, which then drives it.
@@ -118,6 +118,10 @@ class Tween {
   void apply(float progress);
   void apply(Live* target, float progress);  // target: the live target, resolved by the caller
   void finish(bool runComplete);
+  /// Ends it (Done) and takes it out of the system's lane if it has one.
+  void markDone();
+  /// Copies the settings a lane holds after a setter changed them on a playing tween.
+  void syncLane();
   [[nodiscard]] bool targetLost() const { return hasTarget_ && !target_.get(); }
   [[nodiscard]] bool ownerLost() const { return hasOwner_ && !owner_.get(); }
   void runPlay() { if (onPlay_ && !ownerLost()) onPlay_(); }
@@ -144,6 +148,9 @@ class Tween {
   double playLength_ = 0;
   long createdFrame_ = 0;
   uint32_t serial_ = 1;
+  // While it plays in one of the system's lanes, that lane holds its hot state (time, loop).
+  TweenSystem* system_ = nullptr;
+  int32_t lane_ = -1;
   Handle<Live> target_;
   Handle<Live> owner_;
   Vec3 start_{}, end_{};

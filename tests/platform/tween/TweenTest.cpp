@@ -351,4 +351,41 @@ TEST_F(TweenTest, SnappingRoundsValues) {
   EXPECT_EQ(y(), 3.0f);
 }
 
+// A playing tween steps from the system's lane; what it copied there must not go stale.
+TEST_F(TweenTest, SettingsChangedWhilePlayingTakeEffectAndElapsedKeepsCounting) {
+  fp::Tween& t = moveLocalY(*obj, 10, 1).setEase(Ease::OutQuad);
+  engine.runFrames(3, 0.1f);
+  EXPECT_NEAR(t.elapsed(), 0.3, 1e-6);
+  EXPECT_NEAR(y(), 10 * fp::ease::outQuad(0.3f), 1e-4f);
+  t.setEase(Ease::Linear).setSnapping(true);
+  engine.runFrame(0.12f);
+  EXPECT_NEAR(t.elapsed(), 0.42, 1e-6);
+  EXPECT_EQ(y(), 4.0f);  // linear 4.2, snapped
+  t.setUpdateUnscaled(true);
+  engine.setTimeScale(0);
+  engine.runFrame(0.1f);
+  EXPECT_EQ(y(), 5.0f);  // unscaled: moved on (5.2) although game time stands
+}
+
+// A callback that destroys objects at once (a scene replaced mid-frame) must stop the tweens of
+// those objects before they are stepped later in the same pass.
+TEST_F(TweenTest, TargetDestroyedByACallbackInThePassIsNotSteppedAgain) {
+  auto* victim = engine.createObject("victim");
+  auto* holder = victim->addComponent<Holder>();
+  int stepsAfter = 0;
+  bool gone = false;
+  // Targetless, so the scene change leaves it: it plays first and completes in frame 3.
+  fp::Tweens::to(fp::Handle<fp::SceneObject>(), [] { return 0.0f; }, [](float) {}, 1, 0.05f).onComplete([&] {
+    engine.replaceActiveScene("empty", -1);
+    gone = true;
+  });
+  fp::Tweens::to(fp::Handle<fp::Component>(holder), [] { return 0.0f; },
+                 [&](float) { stepsAfter += gone ? 1 : 0; }, 1, 10);
+  moveLocalY(*victim, 10, 10);
+  engine.runFrames(5, 0.02f);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(stepsAfter, 0);
+  EXPECT_EQ(engine.system<fp::TweenSystem>()->activeCount(), 0u);
+}
+
 }  // namespace
