@@ -1,6 +1,8 @@
 #pragma once
 // A sound asset: the bytes of a WAV file and what its header says. The length is read from the
 // header, so it is known without an audio device; the mixer decodes the bytes when it plays them.
+// A clip loaded from a file reads only its header at first, and the whole file (one read) when
+// its bytes are first asked for: a silent game never reads the samples.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,13 +31,18 @@ class AudioClip {
   [[nodiscard]] int bitsPerSample() const { return bitsPerSample_; }     ///< Bits of one sample.
   [[nodiscard]] std::uint64_t frames() const { return frames_; }          ///< Sample frames in the data.
   [[nodiscard]] std::uint64_t id() const { return id_; }                 ///< Process-unique id (mixer cache key).
-  [[nodiscard]] std::span<const std::uint8_t> bytes() const { return bytes_; }  ///< The whole WAV file.
+  /// The whole WAV file (read on first call for a clip from a file); empty if the file can no
+  /// longer be read or no longer says what its header said when loaded.
+  [[nodiscard]] std::span<const std::uint8_t> bytes() const;
 
  private:
   AudioClip() = default;
+  void describe(int sampleRate, int channels, int bits, std::uint64_t frames);
 
   std::string name_;
-  std::vector<std::uint8_t> bytes_;
+  std::filesystem::path file_;               // where the bytes are read from, for a clip from a file
+  mutable std::vector<std::uint8_t> bytes_;  // main thread only, like the mixer
+  mutable bool loaded_ = false;
   double length_ = 0;
   int sampleRate_ = 0;
   int channels_ = 0;

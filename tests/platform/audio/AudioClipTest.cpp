@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "WavBuilder.h"
 #include "platform/audio/AudioClip.h"
@@ -117,6 +121,56 @@ TEST(AudioClipTest, BrokenFilesAreRefusedWithTheReason) {
   std::string error;
   EXPECT_FALSE(fp::AudioClip::fromWavData({'R', 'I', 'F', 'F'}, "short.wav", error));
   EXPECT_NE(error.find("not a WAV file"), std::string::npos) << error;
+}
+
+void writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A clip from a file knows its length from the header alone; its bytes are read on first use,
+// whole, and only if the file still says what it said.
+TEST(AudioClipTest, FileClipsReadTheirSamplesOnFirstUseAndOnlyIfTheFileStillMatches) {
+  const auto dir = std::filesystem::temp_directory_path() / ("fp_clip_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  WavBuilder longHeader;
+  longHeader.extraChunk = std::string(6000, 'x');  // more than the first read of the header
+  longHeader.frames = 4000;
+  struct Case {
+    const char* name;
+    WavBuilder wav;
+    WavBuilder replacement;  // written after loading, before the bytes are asked for
+    bool same;
+  };
+  WavBuilder otherRate;
+  otherRate.sampleRate = 22050;
+  const Case cases[] = {
+      {"plain", WavBuilder{}, WavBuilder{}, true},
+      {"long header", longHeader, longHeader, true},
+      {"changed after loading", WavBuilder{}, otherRate, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir / "clip.wav";
+    const auto bytes = c.wav.build();
+    writeFile(file, bytes);
+    std::string error;
+    auto clip = fp::AudioClip::loadFile(file, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_DOUBLE_EQ(clip->length(), double(c.wav.frames) / c.wav.sampleRate);
+    writeFile(file, c.replacement.build());
+    const auto read = clip->bytes();
+    if (c.same) EXPECT_EQ(std::vector<std::uint8_t>(read.begin(), read.end()), bytes);
+    else EXPECT_TRUE(read.empty());
+  }
+  // Truncated on disk: refused at load, as bytes in memory would be.
+  WavBuilder truncated;
+  truncated.dataSizeDelta = 100;
+  writeFile(dir / "short.wav", truncated.build());
+  std::string error;
+  EXPECT_FALSE(fp::AudioClip::loadFile(dir / "short.wav", error));
+  EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
