@@ -227,8 +227,8 @@ def obstacle_object(i, ob):
 def tip_object(line):
     """A level that brings in an idea says so in one short line at the top of the board, clear of the
     houses below it and of the diamond counter on its right."""
-    return {"name": "Tip", "components": [rect(-110, 630, 760, 70), image("Art/UI/white", "#ffffffb8")],
-            "children": [{"name": "Tip Text", "components": [rect(0, 0, 740, 64), text(line, 40, color="#2f5130")]}]}
+    return {"name": "Tip", "components": [rect(-120, 590, 780, 64), image("Art/UI/white", "#ffffffb8")],
+            "children": [{"name": "Tip Text", "components": [rect(0, 0, 770, 60), text(line, 36, color="#2f5130")]}]}
 
 
 def level_template(n, layout):
@@ -593,10 +593,10 @@ TIPS = {
     6: "Walkers must never meet on the way",
     8: "Keep clear of the thief",
     9: "Four walkers, four houses",
-    13: "The car drives off as the walkers set off",
+    13: "The car sets off when the walkers do",
     14: "Rocks stop the traffic",
     15: "The bus comes from the right",
-    16: "The barrier shuts behind the last walker",
+    16: "A barrier shuts after the last walker",
     17: "Gates of one group shut together",
     19: "Guards push crates into the way",
     20: "Guards walk a fixed route",
@@ -691,6 +691,86 @@ LEVELS += [
      "diamonds": [[-260, 0], [260, 0]],
      "losses": [{"hazard": "vehicle", "walkers": [[[x, -440], [x, -300]] for x in (-390, -130, 130)] +
                  [pace([[390, -440]], [390, -100], [500, -100], 10)]}]},
+]
+
+
+# Levels 41 on move the walkers and houses off the bottom and top rows: sideways, downwards, from the middle.
+LEVELS += [
+    # 41: houses need not be at the top: across the level, over the end of a wall.
+    {"tip": "Houses can stand anywhere",
+     "walkers": [{"kind": "Blue", "at": [-420, -100], "solution": [[-420, -100], [-200, 300], [200, 300], [420, 60]]}],
+     "houses": [("Blue", [420, 0])],
+     "walls": [[0, -150, 70, 700]],
+     "diamonds": [[0, 300]]},
+    # 42: a breather: a reversed looping bus road stopped by a rock, and a thief walking down beyond it.
+    {"walkers": [{"kind": "Blue", "at": [350, -440], "solution": [[350, -440], [-100, -250], [-100, 250], [350, 330], [350, 380]]},
+                 {"kind": "Thief", "at": [-350, 400], "route": [[-350, 370], [-350, -400]]}],
+     "houses": [("Blue", [350, 420])],
+     "roads": [{"y": 0, "loop": True, "reverse": True, "duration": 2.4, "delay": 1.0, "count": 4, "vehicle": "Bus"}],
+     "obstacles": [{"at": [120, 10], "radius": 55}],
+     "diamonds": [[-100, -150], [-100, 150]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[350, -440]], [350, 0], [480, 0], 12)]}]},
+    # 43: four walkers from the middle row, two up and two down.
+    {"walkers": [{"kind": "Green", "at": [-390, 0], "solution": [[-390, 0], [-390, 360]]},
+                 {"kind": "Blue", "at": [-130, 0], "solution": [[-130, 0], [-130, -360]]},
+                 {"kind": "Pink", "at": [130, 0], "solution": [[130, 0], [130, 360]]},
+                 {"kind": "Yellow", "at": [390, 0], "solution": [[390, 0], [390, -360]]}],
+     "houses": [("Green", [-390, 400]), ("Blue", [-130, -400]), ("Pink", [130, 400]), ("Yellow", [390, -400])],
+     "walls": [[-260, 200, 60, 260], [260, -200, 60, 260]],
+     "diamonds": [[-390, 200], [390, -200]]},
+    # 44: three gates of one group; a thief holds the middle one open while two walkers pass the others.
+    {"walkers": [{"kind": "Green", "at": [-360, -440], "solution": [[-360, -440], [-360, 380]]},
+                 {"kind": "Yellow", "at": [360, -440], "solution": [[360, -440], [360, 380]]},
+                 {"kind": "Thief", "at": [0, -440], "route": [[0, -400], [0, 400]]}],
+     "houses": [("Green", [-360, 420]), ("Yellow", [360, 420])],
+     "walls": [[-180, 0, 150, 70], [180, 0, 150, 70], [-560, 0, 120, 70], [560, 0, 120, 70]],
+     "barriers": [[{"at": [-360, 0], "size": [200, 110]}, {"at": [0, 0], "size": [200, 110]},
+                   {"at": [360, 0], "size": [200, 110]}]],
+     "losses": [{"hazard": "barrier", "walkers": [[[-360, -440], [-360, 380]],
+                                                  [[360, -440], [480, -440], [480, -250], [360, -250], [480, -100], [360, -100], [360, 380]]]}]},
+    # 45: a guard walks up the middle: the two walkers cross it behind its back.
+    {"walkers": [{"kind": "Pink", "at": [-380, -440], "solution": [[-380, -440], [370, 310]]},
+                 {"kind": "Green", "at": [380, -440], "solution": [[380, -440], [130, -190], [-20, -190], [-320, 110], [-320, 160], [-370, 210], [-370, 310]]},
+                 {"kind": "Obstacles", "at": [0, -470], "route": [[0, -440], [0, 460]]}],
+     "houses": [("Pink", [380, 320]), ("Green", [-380, 320])],
+     "losses": [{"hazard": "obstacle", "walkers": [pace([[-380, -440], [0, 380]], [0, 400], [40, 400], 14), [[380, -440], [380, -300]]]}]},
+    # 46: two walkers start at the top and swap sides on the way down, while a thief runs across.
+    {"walkers": [{"kind": "Pink", "at": [-300, 380], "solution": [[-300, 380], [-200, 280], [-200, 80], [200, -320], [250, -320], [300, -370]]},
+                 {"kind": "Yellow", "at": [300, 380], "solution": [[300, 380], [50, 130], [-50, 130], [-200, -20], [-200, -120], [-250, -170], [-250, -320], [-300, -370]]},
+                 {"kind": "Thief", "at": [-480, 0], "route": [[-450, 0], [480, 0]]}],
+     "houses": [("Pink", [300, -380]), ("Yellow", [-300, -380])],
+     "losses": [{"hazard": "thief", "walkers": [[[-300, 380], [-300, 300]], pace([[300, 380]], [300, 40], [300, -20], 14)]}]},
+    # 47: one barrier for two walkers who swap sides: through it together, side by side, then apart.
+    {"walkers": [{"kind": "Green", "at": [-300, -440], "solution": [[-300, -440], [100, -40], [100, 10], [200, 110], [200, 160], [250, 210], [250, 310], [300, 360], [300, 410]]},
+                 {"kind": "Blue", "at": [300, -440], "solution": [[300, -440], [150, -290], [0, -290], [-100, -190], [-100, 10], [-200, 110], [-200, 160], [-300, 260], [-300, 410]]}],
+     "houses": [("Green", [300, 420]), ("Blue", [-300, 420])],
+     "walls": [[-345, 0, 390, 70], [345, 0, 390, 70]],
+     "barriers": [[{"at": [0, 0], "size": [300, 110]}]],
+     "losses": [{"hazard": "barrier", "walkers": [[[-300, -440], [-60, -150], [-60, 150], [300, 380]],
+                                                  [[300, -440], [460, -440], [460, -250], [60, -150], [60, 150], [-300, 380]]]}]},
+    # 48: four walkers from the middle: a car below, a thief above.
+    {"walkers": [{"kind": "Green", "at": [-390, 0], "solution": [[-390, 0], [-390, 100], [-440, 150], [-390, 200], [-390, 400]]},
+                 {"kind": "Blue", "at": [-130, 0], "solution": [[-130, 0], [-130, -50], [-180, -100], [-330, -100], [-330, -150], [-280, -200], [-280, -250], [-130, -400]]},
+                 {"kind": "Pink", "at": [130, 0], "solution": [[130, 0], [130, 400]]},
+                 {"kind": "Yellow", "at": [390, 0], "solution": [[390, 0], [390, -400]]},
+                 {"kind": "Thief", "at": [-500, 230], "route": [[-470, 230], [480, 230]]}],
+     "houses": [("Green", [-390, 420]), ("Blue", [-130, -420]), ("Pink", [130, 420]), ("Yellow", [390, -420])],
+     "roads": [{"y": -200, "duration": 1.4}],
+     "diamonds": [[-390, 150], [390, -120]],
+     "losses": [{"hazard": "vehicle", "walkers": [[[-390, 0], [-390, 60]], [[-130, 0], [-130, 60]], [[130, 0], [130, 60]],
+                                                  pace([[390, 0]], [390, -200], [480, -200], 10)]}]},
+    # 49: houses at the sides, a road between: cross behind the bus, one each way.
+    {"walkers": [{"kind": "Green", "at": [-300, -440], "solution": [[-300, -440], [-150, -290], [0, -290], [350, 60], [350, 160], [400, 210]]},
+                 {"kind": "Blue", "at": [300, -440], "solution": [[300, -440], [0, -140], [-150, -140], [-150, -190], [-100, -140], [-100, -90], [-400, 210]]}],
+     "houses": [("Green", [420, 250]), ("Blue", [-420, 250])],
+     "roads": [{"y": 0, "reverse": True, "duration": 1.6, "vehicle": "Bus"}],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-300, -440]], [-300, 0], [-450, 0], 10), [[300, -440], [300, -350]]]}]},
+    # 50: walkers start between two roads: one goes up across the car, one down across the bus.
+    {"walkers": [{"kind": "Pink", "at": [-300, 40], "solution": [[-300, 40], [-450, 100], [-300, 150], [-450, 200], [300, 400]]},
+                 {"kind": "Yellow", "at": [300, 40], "solution": [[300, 40], [450, -20], [300, -70], [450, -120], [-300, -360]]}],
+     "houses": [("Pink", [300, 440]), ("Yellow", [-300, -400])],
+     "roads": [{"y": 280, "duration": 1.6}, {"y": -220, "reverse": True, "duration": 1.6, "vehicle": "Bus"}],
+     "losses": [{"hazard": "vehicle", "walkers": [[[-300, 40], [-300, 0]], pace([[300, 40]], [300, 280], [450, 280], 10)]}]},
 ]
 
 
