@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "game/level_play/GamePlayManager.h"
 #include "platform/render/RenderSystem.h"
 #include "support/GameWorld.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
 using fp::test::GameWorld;
+using fp::test::RuleLevel;
 
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -23,17 +26,13 @@ std::string readFile(const std::filesystem::path& p) {
 
 struct Moment {
   const char* name;
-  std::function<void(GameWorld&)> play;  // from the start of level 1 to the moment shot
+  std::function<void(GameWorld&)> play;  // from the start of the test level "walkers" to the moment shot
 };
 
 /// Plays to the moment in a game that draws every frame or only what is read; the PNG's bytes.
 std::string shoot(const Moment& m, bool everyFrame, long* framesDrawn) {
-  GameWorld::Options o;
-  o.render = true;
-  o.screen = "480x800";  // small frames: the side that draws every frame stays quick
-  o.drawEveryFrame = everyFrame;
-  GameWorld w(o);
-  w.startLevel(1);
+  // Small frames: the side that draws every frame stays quick.
+  RuleLevel w("walkers", RuleLevel::Setup().onScreen("480x800").drawn(everyFrame).settle(12));
   m.play(w);
   auto* render = w.engine().system<fp::RenderSystem>();
   EXPECT_EQ(render->drawsOnDemand(), !everyFrame);
@@ -51,19 +50,21 @@ TEST(HeadlessDrawingTest, AScreenshotAfterUndrawnFramesEqualsOneAfterDrawnFrames
   const Moment moments[] = {
       {"drawing",
        [](GameWorld& w) {
-         w.drag({{0, -420}, {0, 100}}, 14, false);
+         w.drag({{-350, -560}, {-350, 100}}, 14, false);
        }},
       {"walking",
        [](GameWorld& w) {
-         w.drag({{0, -420}, {0, 420}});
+         w.drag({{-350, -560}, {-350, 560}});
          w.seconds(0.4);
        }},
       // Won: the panel is up and the counters scale in, drawn from rasters chosen by the sizes of
       // the frames before, which an undrawn frame must keep track of as a drawn one does.
       {"won",
        [](GameWorld& w) {
-         w.drag({{0, -420}, {0, 420}});
-         w.seconds(1.75);
+         w.drag({{-350, -560}, {-350, 560}});
+         for (int f = 0; f < 600 && !w.manager()->levelComplete(); ++f) w.frames(1);
+         EXPECT_TRUE(w.manager()->levelComplete());
+         w.seconds(0.2);
        }},
   };
   for (const Moment& m : moments) {

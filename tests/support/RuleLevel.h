@@ -30,18 +30,28 @@ class RuleLevel : public GameWorld {
 
   /// How the level starts: RuleLevel::Setup().on(2).saved("Hint", 0).
   struct Setup {
-    std::string screen = "1080x1920";
+    Options options;  ///< the game's screen and drawing
     int level = 1;  ///< the level number it starts on
     /// Saved progress written before the level starts.
     std::vector<std::pair<std::string, int>> values;
     int settleFrames = 1;
 
     Setup& onScreen(std::string s) {
-      screen = std::move(s);
+      options.screen = std::move(s);
+      return *this;
+    }
+    /// Draws its frames: every frame, or only those read.
+    Setup& drawn(bool everyFrame) {
+      options.render = true;
+      options.drawEveryFrame = everyFrame;
       return *this;
     }
     Setup& on(int n) {
       level = n;
+      return *this;
+    }
+    Setup& settle(int frames) {
+      settleFrames = frames;
       return *this;
     }
     Setup& saved(std::string key, int value) {
@@ -52,7 +62,7 @@ class RuleLevel : public GameWorld {
 
   explicit RuleLevel(const std::string& name, std::string screen = "1080x1920")
       : RuleLevel(name, Setup().onScreen(std::move(screen))) {}
-  RuleLevel(const std::string& name, const Setup& setup) : GameWorld(optionsFor(setup.screen)) {
+  RuleLevel(const std::string& name, const Setup& setup) : GameWorld(setup.options) {
     for (int n = 1; n <= kLevels; ++n) install(name, n);
     cacheTemplate("Prefebs/Managers/GameManager", FP_TEST_DATA "/levels/twelve-levels.json",
                   "tests/data/levels/twelve-levels.json");
@@ -109,11 +119,6 @@ class RuleLevel : public GameWorld {
   }
 
  private:
-  static Options optionsFor(std::string screen) {
-    Options o;
-    o.screen = std::move(screen);
-    return o;
-  }
   void cacheTemplate(const std::string& path, const std::string& file, const std::string& shown) {
     auto& loaded = files_[file];
     if (!loaded) loaded = engine().resources().loadFile(file, shown);

@@ -15,6 +15,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "support/GameWorld.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
@@ -74,10 +75,8 @@ TEST(ShopSceneTest, ASpinOnTheShopScreenWinsTheNextSkinAndPaysFromTheBalance) {
 }
 
 TEST(ShopSceneTest, TheSelectedSkinsAreWhatTheNextLevelsWalkersAndHousesLoad) {
-  GameWorld w;
-  w.settings().setInt("Player", 2);  // skin 3
-  w.settings().setInt("House", 4);   // skin 5
-  w.startLevel(1);                   // one green walker and its house
+  // One green walker and its house; walker skin 3 and house skin 5 selected.
+  fp::test::RuleLevel w("walkers", fp::test::RuleLevel::Setup().saved("Player", 2).saved("House", 4));
   game::PathCreater* d = w.drawer("Green");
   ASSERT_NE(d, nullptr);
   ASSERT_NE(d->Character, nullptr);
