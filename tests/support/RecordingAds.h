@@ -41,7 +41,7 @@ class RecordingAds : public game::AdsManager {
     calls.push_back("Show_Ad_Reward");
     rewards.push_back(std::move(onReward));
   }
-  bool IsRewardAdReady() override { return true; }
+  bool IsRewardAdReady() override { return rewardReady; }
 
   /// Pays the latest reward asked for, as a watched advertisement would.
   void payReward() {
@@ -59,6 +59,19 @@ class RecordingAds : public game::AdsManager {
 
   std::vector<std::string> calls;
   std::vector<game::Delegate_Reward> rewards;  ///< Unpaid rewards, oldest first.
+  bool rewardReady = true;                     ///< What IsRewardAdReady answers.
+
+ private:
+  game::AdsManager* previous_;
+};
+
+/// Runs the game with no ad manager at all, as when advertising is left out.
+class NoAds {
+ public:
+  NoAds() : previous_(game::AdsManager::Instance) { game::AdsManager::Instance = nullptr; }
+  ~NoAds() { game::AdsManager::Instance = previous_; }
+  NoAds(const NoAds&) = delete;
+  NoAds& operator=(const NoAds&) = delete;
 
  private:
   game::AdsManager* previous_;

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
+#include "support/RecordingAds.h"
 
 namespace {
 
@@ -26,37 +27,8 @@ int loads(GameWorld& w) { return w.engine().scenes().loadCount(); }
 game::GameManager& state() { return *game::GameManager::Instance; }
 int shipped() { return game::GameManager::Instance->Max_Levels; }
 
-/// Stands in for the ad manager: says whether a rewarded advertisement is ready and keeps the
-/// reward callback of the latest show request, which the test may pay out or drop.
-class ReadyAds : public game::AdsManager {
- public:
-  explicit ReadyAds(bool ready) : ready(ready) {
-    previous = Instance;
-    Instance = this;
-  }
-  ~ReadyAds() override { Instance = previous; }
-  bool IsRewardAdReady() override { return ready; }
-  void Show_Ad_Reward(game::Delegate_Reward onReward) override {
-    ++shows;
-    reward = std::move(onReward);
-  }
-  void Show_Ad_Inter(game::LoadingComplete, bool) override {}
-  void Show_BannerAd1() override {}
-  void Hide_BannerAd1() override {}
-  void Show_BannerAd_Medium(game::BannerPosition) override {}
-  void Hide_BannerAd_Medium() override {}
-  bool ready;
-  int shows = 0;
-  game::Delegate_Reward reward;
-  game::AdsManager* previous = nullptr;
-};
-
-/// Runs the game with no ad manager at all, as when advertising is left out.
-struct NoAds {
-  NoAds() : previous(game::AdsManager::Instance) { game::AdsManager::Instance = nullptr; }
-  ~NoAds() { game::AdsManager::Instance = previous; }
-  game::AdsManager* previous;
-};
+using fp::test::NoAds;
+using fp::test::RecordingAds;
 
 fp::Button* button(fp::SceneObject* o) { return o ? o->getComponent<fp::Button>() : nullptr; }
 
@@ -118,12 +90,14 @@ TEST(LevelEndTest, WithoutAReadyAdvertisementTheBonusTakesNoPressAndClaimStillPa
   for (bool withManager : {true, false}) {
     SCOPED_TRACE(withManager ? "an ad manager with nothing ready" : "no ad manager");
     GameWorld w;
-    std::unique_ptr<ReadyAds> notReady;
+    std::unique_ptr<RecordingAds> notReady;
     std::unique_ptr<NoAds> none;
-    if (withManager)
-      notReady = std::make_unique<ReadyAds>(false);
-    else
+    if (withManager) {
+      notReady = std::make_unique<RecordingAds>();
+      notReady->rewardReady = false;
+    } else {
       none = std::make_unique<NoAds>();
+    }
     win(w, 5, 3);
     fp::Button* bonus = w.manager()->Bonus_Button.get();
     ASSERT_NE(bonus, nullptr);
@@ -132,7 +106,7 @@ TEST(LevelEndTest, WithoutAReadyAdvertisementTheBonusTakesNoPressAndClaimStillPa
     w.manager()->Give_Germs(true);  // even called directly, the press is not taken
     EXPECT_FALSE(w.manager()->nextSceneAsked());
     if (notReady) {
-      EXPECT_EQ(notReady->shows, 0);
+      EXPECT_EQ(notReady->count("Show_Ad_Reward"), 0);
     }
     const int before = loads(w);
     w.manager()->Give_Germs(false);
@@ -145,13 +119,13 @@ TEST(LevelEndTest, WithoutAReadyAdvertisementTheBonusTakesNoPressAndClaimStillPa
 
 TEST(LevelEndTest, AReadyAdvertisementMakesTheBonusAvailableAndADroppedOneStillLetsClaimPay) {
   GameWorld w;
-  ReadyAds ads(true);
+  RecordingAds ads;
   win(w, 5, 3);
   fp::Button* bonus = w.manager()->Bonus_Button.get();
   ASSERT_TRUE(bonus->interactable());
   EXPECT_TRUE(bonus->click());
-  EXPECT_EQ(ads.shows, 1);
-  ads.ready = false;  // the advertisement is closed early: no reward comes
+  EXPECT_EQ(ads.count("Show_Ad_Reward"), 1);
+  ads.rewardReady = false;  // the advertisement is closed early: no reward comes
   w.frames(1);
   EXPECT_FALSE(bonus->interactable());
   const int before = loads(w);
@@ -164,7 +138,8 @@ TEST(LevelEndTest, AReadyAdvertisementMakesTheBonusAvailableAndADroppedOneStillL
 
 TEST(LevelEndTest, TheHintsAdvertisementFaceIsUnavailableUntilAnAdvertisementIsReady) {
   GameWorld w;
-  ReadyAds ads(false);
+  RecordingAds ads;
+  ads.rewardReady = false;
   w.settings().setInt("Update", 1);
   w.settings().setInt("Hint", 0);
   w.startLevel(1);
@@ -174,16 +149,16 @@ TEST(LevelEndTest, TheHintsAdvertisementFaceIsUnavailableUntilAnAdvertisementIsR
   EXPECT_FALSE(hint->interactable());
   EXPECT_FALSE(hint->click());
   w.manager()->Give_Hint(false);
-  EXPECT_EQ(ads.shows, 0);
-  ads.ready = true;
+  EXPECT_EQ(ads.count("Show_Ad_Reward"), 0);
+  ads.rewardReady = true;
   w.frames(1);
   EXPECT_TRUE(hint->interactable());
   EXPECT_TRUE(hint->click());
-  ASSERT_EQ(ads.shows, 1);
-  ads.reward();
+  ASSERT_EQ(ads.count("Show_Ad_Reward"), 1);
+  ads.payReward();
   EXPECT_EQ(w.settings().getInt("Hint"), 1);
   EXPECT_TRUE(w.manager()->Hint_Count->activeSelf());
-  ads.ready = false;
+  ads.rewardReady = false;
   w.frames(1);
   EXPECT_TRUE(hint->interactable());  // the count face needs no advertisement
 }
@@ -202,7 +177,7 @@ class SecondPressTest : public ::testing::TestWithParam<SecondPress> {};
 
 TEST_P(SecondPressTest, ASecondPressLoadsAtOnceAndPaysTheGemsOnce) {
   GameWorld w;
-  ReadyAds ads(true);
+  RecordingAds ads;
   win(w, 5, 3);
   const int before = loads(w);
   GetParam().first(*w.manager());
@@ -231,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelEndTest, ASecondPressDuringTheBonusCountUpPaysTheBonusToo) {
   GameWorld w;
-  ReadyAds ads(true);
+  RecordingAds ads;
   win(w, 5, 0);
   w.manager()->Give_Germs(true);
-  ads.reward();  // the count-up starts: at least 5 gems
+  ads.payReward();  // the count-up starts: at least 5 gems
   w.frames(2);
   w.manager()->Give_Germs(false);
   w.frames(1);

@@ -1,7 +1,7 @@
 #pragma once
 // A shop screen built like the authored one: a counter screen, the shop manager with its walker
 // and house items (each a button with a background, a lock and particles), one wheel per tab,
-// the tab buttons and the reward button; and an advertising manager that records its calls.
+// the tab buttons and the reward button.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "CoinRig.h"
-#include "game/advertising/AdsManager.h"
 #include "game/progress/ShopSpins.h"
 #include "game/progress/Spin.h"
 #include "game/progress/UnlockItem.h"
@@ -20,24 +19,6 @@
 #include "platform/ui/Image.h"
 
 namespace gametest {
-
-/// Records what the game asks of the advertising manager; a reward runs only when the test says so.
-class RecordingAds : public game::AdsManager {
- public:
-  RecordingAds() { Instance = this; }
-  ~RecordingAds() override {
-    if (Instance == this) Instance = nullptr;
-  }
-  void Show_Ad_Inter(game::LoadingComplete, bool) override { ++inters; }
-  void Show_Ad_Reward(game::Delegate_Reward onReward) override { rewards.push_back(std::move(onReward)); }
-  void Show_BannerAd1() override {}
-  void Hide_BannerAd1() override {}
-  void Show_BannerAd_Medium(game::BannerPosition) override {}
-  void Hide_BannerAd_Medium() override {}
-
-  int inters = 0;
-  std::vector<game::Delegate_Reward> rewards;  ///< One per rewarded advertisement asked for.
-};
 
 inline std::shared_ptr<fp::Sprite> solid(std::uint8_t r) {
   std::vector<std::uint8_t> rgba{r, 0, 0, 255};

@@ -6,6 +6,7 @@
 #include "ShopRig.h"
 #include "game/progress/CounterText.h"
 #include "game/progress/ShopTab.h"
+#include "support/RecordingAds.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST_F(ShopTest, WithoutAnAdvertisingManagerTheRewardButtonPaysNothing) {
 }
 
 TEST_F(ShopTest, AWatchedAdvertisementPaysFiftyCoinsCountedUpOneAFrame) {
-  gametest::RecordingAds ads;
+  fp::test::RecordingAds ads;
   store->setInt("CoinCounter", 10);
   openShop();
   log.clear();
