@@ -16,7 +16,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/net/WebRequest.h"
 #include "support/GameWorld.h"
-#include "tools/promo/PromoServer.h"
+#include "support/PromoRig.h"
 
 namespace {
 
@@ -121,24 +121,16 @@ BENCHMARK(BM_GameplayFrameTenSlowDownloads)
 // Resident memory after the panel has loaded the seven sample games (512x512 pictures).
 void BM_ResidentAfterSevenGames(benchmark::State& state) {
   fp::log::setPrintLevel(fp::LogLevel::Error);
-  promo::PromoServer server(kSample);
-  server.start();
-  game::CP_Manager::setAddressBase(server.base());
-  fp::test::GameWorld w;
-  fp::Device::setReachabilityOverride(true);
-  w.startLevel(1, 1);
+  fp::test::PromoRig rig;
+  rig.sample(7);
+  rig.startGamePlay();
   const long before = residentKb();
   for (auto _ : state) {
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (game::CP_Manager::instance && !game::CP_Manager::instance->CheckCP_Loaded() &&
-           std::chrono::steady_clock::now() < end)
-      w.frames(1);
+    while (rig.cp() && !rig.cp()->CheckCP_Loaded() && std::chrono::steady_clock::now() < end) rig.world->frames(1);
   }
-  state.counters["games"] = game::CP_Manager::instance ? double(game::CP_Manager::instance->Data.size()) : 0;
+  state.counters["games"] = rig.cp() ? double(rig.cp()->Data.size()) : 0;
   state.counters["rss_rise_MB"] = double(residentKb() - before) / 1024.0;
-  fp::WebClient::shutdown();
-  game::CP_Manager::setAddressBase(std::nullopt);
-  fp::Device::reset();
 }
 BENCHMARK(BM_ResidentAfterSevenGames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -13,34 +13,19 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "support/ScriptRun.h"
+
 namespace {
 
 using nlohmann::json;
 
-// The command line is made of fixed strings and the test's own temporary paths.
+// Online on the 540 x 960 screen, with the ad network's test set-up and a fresh data folder.
 std::vector<json> runScript(const std::vector<json>& script, const std::string& args, const char* name,
                             const char* sdkConfig = FP_SOURCE_DIR "/tests/data/ads/fast-sdk.json") {
-  const auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream out(dir / "script.jsonl");
-    for (const json& line : script) out << line.dump() << "\n";
-  }
-  const std::string cmd = std::string(FP_FOURPATHS_BIN) + " --script " + (dir / "script.jsonl").string() +
-                          " --online --screen 540x960 --sdk-config " + sdkConfig + " --data-dir " +
-                          (dir / "data").string() + " " + args + " 2>/dev/null";
-  std::vector<json> answers;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return answers;
-  std::string text;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) text.append(buf.data(), n);
-  pclose(p);
-  std::filesystem::remove_all(dir);
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line, nullptr, false));
-  return answers;
+  std::string all = "--online --screen 540x960 --sdk-config ";
+  all.append(sdkConfig).append(" --data-dir ").append((fp::test::tempDir(name) / "data").string());
+  all.append(" ").append(args);
+  return fp::test::runScript(script, all, name);
 }
 
 // The answers of the commands that look at something (drags, waits and presses are left out).
@@ -55,25 +40,9 @@ std::vector<json> looks(const std::vector<json>& answers) {
   return out;
 }
 
-// A finger drawing level 1's solution on the 540 x 960 screen (canvas units are half pixels).
+// A finger drawing level 1's solution on the 540 x 960 screen, then the walk.
 void winLevelOne(std::vector<json>& s) {
-  std::ifstream in(FP_SOURCE_DIR "/tests/data/levels/solutions.json");
-  const json all = json::parse(in);
-  for (const json& l : all["levels"]) {
-    if (l["level"] != 1) continue;
-    for (const json& w : l["walkers"]) {
-      std::vector<std::array<float, 2>> px;
-      for (const json& p : w["solution"]) px.push_back({270 + p[0].get<float>() / 2, 480 + p[1].get<float>() / 2});
-      s.push_back({{"cmd", "down"}, {"x", px[0][0]}, {"y", px[0][1]}});
-      for (size_t i = 1; i < px.size(); ++i) {
-        const float dx = px[i][0] - px[i - 1][0], dy = px[i][1] - px[i - 1][1];
-        const int steps = std::max(1, int(std::ceil(std::hypot(dx, dy) / 10)));  // a finger's pace
-        for (int k = 1; k <= steps; ++k)
-          s.push_back({{"cmd", "move"}, {"x", px[i - 1][0] + dx * k / steps}, {"y", px[i - 1][1] + dy * k / steps}});
-      }
-      s.push_back({{"cmd", "up"}, {"x", px.back()[0]}, {"y", px.back()[1]}});
-    }
-  }
+  fp::test::drawSolution(s, 1, "540x960");
   s.push_back({{"cmd", "seconds"}, {"s", 3.5}});
 }
 

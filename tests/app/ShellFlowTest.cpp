@@ -15,38 +15,14 @@
 
 #include "game/app_shell/StoreLinks.h"
 #include "platform/device/Device.h"
+#include "support/ScriptRun.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Runs the real binary on a script and reads its JSON-line answers. The command lines are built
-// from fixed strings and temporary paths of the test, so handing them to the shell is safe.
-// Temporary folders carry the process id: other checkouts on the machine run these tests too.
-std::filesystem::path tempDir(const char* name) {
-  return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-}
-
-std::vector<json> runScript(const std::vector<json>& script, const std::string& args, const char* name) {
-  const auto dir = tempDir(name);
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "script.jsonl";
-  {
-    std::ofstream out(file);
-    for (const json& line : script) out << line.dump() << "\n";
-  }
-  std::vector<json> answers;
-  FILE* p = popen((std::string(FP_FOURPATHS_BIN) + " --script " + file.string() + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!p) return answers;
-  std::string text;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) text.append(buf.data(), n);
-  pclose(p);
-  std::filesystem::remove_all(dir);
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line, nullptr, false));
-  return answers;
-}
+using fp::test::runScript;
+using fp::test::tempDir;
 
 std::string freshDataDir(const char* name) {
   auto dir = tempDir(name);
@@ -54,31 +30,11 @@ std::string freshDataDir(const char* name) {
   return dir.string();
 }
 
-// The flows play on a small phone screen (half of 1080x1920) to keep the drawing cheap; level
-// canvas units are then half pixels around the centre.
+// The flows play on a small phone screen (half of 1080x1920) to keep the drawing cheap.
 constexpr const char* kScreen = "--screen 540x960 ";
-constexpr float kScale = 0.5f;
 
-// A finger drawing a level's solution; the walkers' solutions come from the level tool's own record.
-void drawSolution(std::vector<json>& script, int level) {
-  std::ifstream in(FP_SOURCE_DIR "/tests/data/levels/solutions.json");
-  json all = json::parse(in);
-  for (const json& l : all["levels"]) {
-    if (l["level"] != level) continue;
-    for (const json& w : l["walkers"]) {
-      std::vector<std::array<float, 2>> px;
-      for (const json& p : w["solution"]) px.push_back({(540 + p[0].get<float>()) * kScale, (960 + p[1].get<float>()) * kScale});
-      script.push_back({{"cmd", "down"}, {"x", px[0][0]}, {"y", px[0][1]}});
-      for (size_t i = 1; i < px.size(); ++i) {
-        const float dx = px[i][0] - px[i - 1][0], dy = px[i][1] - px[i - 1][1];
-        const int steps = std::max(1, int(std::ceil(std::hypot(dx, dy) / 10)));
-        for (int s = 1; s <= steps; ++s)
-          script.push_back({{"cmd", "move"}, {"x", px[i - 1][0] + dx * s / steps}, {"y", px[i - 1][1] + dy * s / steps}});
-      }
-      script.push_back({{"cmd", "up"}, {"x", px.back()[0]}, {"y", px.back()[1]}});
-    }
-  }
-}
+// A finger drawing a level's solution on that screen.
+void drawSolution(std::vector<json>& script, int level) { fp::test::drawSolution(script, level, "540x960"); }
 
 // Answers of the commands that report something, in order.
 std::vector<json> reports(const std::vector<json>& answers) {

@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "tests/game/cross_promotion/PromoRig.h"
+#include "support/PromoRig.h"
 
 namespace fp::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/cross_promotion/PromoRig.h"
+#include "support/PromoRig.h"
 
 namespace fp::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/input/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/game/cross_promotion/PromoRig.h"
+#include "support/PromoRig.h"
 
 namespace fp::test {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // A promotion server on a loopback port with a folder the test fills, and a headless game whose
-// cross-promotion addresses point at it.
+// cross-promotion addresses point at it. The promotion tests and benchmarks share it.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,25 +19,10 @@
 #include "platform/device/Device.h"
 #include "platform/net/WebClient.h"
 #include "support/GameWorld.h"
+#include "support/RecordingAds.h"
 #include "tools/promo/PromoServer.h"
 
 namespace fp::test {
-
-/// Records the small-banner calls the panel makes.
-class RecordingAds : public game::AdsManager {
- public:
-  RecordingAds() { Instance = this; }
-  ~RecordingAds() override { Instance = nullptr; }
-  void Show_Ad_Inter(game::LoadingComplete, bool) override {}
-  void Show_Ad_Reward(game::Delegate_Reward) override {}
-  void Show_BannerAd1() override { calls.push_back("Show_BannerAd1"); }
-  void Hide_BannerAd1() override { calls.push_back("Hide_BannerAd1"); }
-  void Show_BannerAd2() override { calls.push_back("Show_BannerAd2"); }
-  void Hide_BannerAd2() override { calls.push_back("Hide_BannerAd2"); }
-  void Show_BannerAd_Medium(game::BannerPosition) override {}
-  void Hide_BannerAd_Medium() override {}
-  std::vector<std::string> calls;
-};
 
 class PromoRig {
  public:
