@@ -14,6 +14,7 @@
 #include "game/level_play/HintLine.h"
 #include "game/level_play/HouseType.h"
 #include "game/level_play/Level.h"
+#include "game/level_play/Lesson.h"
 #include "game/level_play/PathCreater.h"
 #include "game/progress/ProgressComponents.h"
 #include "platform/core/Registry.h"
@@ -30,6 +31,7 @@ void registerGameComponents() {
   r.add<PathCreater>("PathCreater");
   r.add<Character>("Character");
   r.add<HintLine>("HintLine");
+  r.add<Lesson>("Lesson");
   r.add<ColourShapesSwitch>("ColourShapesSwitch");
   r.add<ButtonCall>("ButtonCall");
   registerProgressComponents();

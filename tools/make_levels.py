@@ -325,6 +325,7 @@ def level_template(n, layout):
                 rect(30, 0, 100, 80), text("0", 56, "MiddleLeft")]},
             {"id": "diamondCounter", "name": "Diamond Counter", "components": [
                 {"type": "DiamondCollect", "Amount": {"ref": "diamondAmount"}}]}]})
+    children.extend(lesson_objects(n, layout))
     level = {"type": "Level", "Hint": {"ref": "hint"}, "IOS_Hint": {"ref": "hintIos"},
              "Diamond_Collect": {"ref": "diamondPanel"}, "Houses": houses}
     if roads:
@@ -334,6 +335,32 @@ def level_template(n, layout):
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "sortingOrder": 5},
         {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         {"type": "RectTransform"}, level], "children": children}}
+
+
+def lesson_objects(n, layout):
+    """The first levels' lessons (Lesson): on level 1 a hand draws the walker's way home until the
+    first press; on level 2 a line of advice stays until the walkers set off."""
+    lesson = {"type": "Lesson", "Level_No": n - 1}
+    children = []
+    if n == 1:
+        lesson.update({"Hand": {"ref": "lessonHand"}, "Trail": {"ref": "lessonTrail"},
+                       "Route": layout["walkers"][0]["solution"]})
+        trail = line_object("Trail", "lessonTrail", [[0, 0]], "Materials/Line Hint", 0.09, False)
+        pale = lighten(COLOURS[layout["walkers"][0]["kind"]], 0.3)
+        trail["components"][0].update({"startColor": pale, "endColor": pale, "sortingOrder": 4})
+        children.append(trail)
+        # The pivot is the fingertip, which runs along the way.
+        children.append({"id": "lessonHand", "name": "Hand", "active": False, "components": [
+            rect(0, 0, 96, 120, pivot=(0.46, 0.96)), image("Art/UI/hand")]})
+    elif n == 2:
+        lesson["Prompt"] = {"ref": "lessonPrompt"}
+        children.append({"id": "lessonPrompt", "name": "Prompt", "active": False, "components": [
+            rect(0, 610, 1000, 76), image("Art/UI/white", "#1d2b3a99")], "children": [
+            {"name": "Text", "components": [rect(0, 0, 980, 70), text("They set off once every walker has a path", 36,
+                                                                      color="#ffffff")]}]})
+    else:
+        return []
+    return [{"name": "Lesson", "components": [rect(0, 0, 0, 0), lesson], "children": children}]
 
 
 LEVELS = [
