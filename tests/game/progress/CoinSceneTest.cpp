@@ -24,7 +24,7 @@ TEST(CoinSceneTest, ManagerAndRegistryLoadTheirFieldsFromSceneData) {
   auto scene = fp::Prototype::parseText(R"({"objects": [
     {"name": "CoinCanvas", "components": [
       {"type": "CoinManager", "CoinsPrefeb": null, "CoinParticle": null, "Animation_Delay": 0.25,
-       "Min_AnimDuration": 0.5, "Max_AnimDuration": 0.75, "CoinSize": 2, "Spread": 1.5,
+       "Min_AnimDuration": 0.5, "Max_AnimDuration": 0.75, "CoinSize": 2,
        "EaseType": "OutBack", "TypeAnimation": "Path", "CoinSound": "Sounds/coin"}],
      "children": [{"name": "Coins"}]},
     {"name": "Screen", "components": [
@@ -44,7 +44,7 @@ TEST(CoinSceneTest, ManagerAndRegistryLoadTheirFieldsFromSceneData) {
   EXPECT_FLOAT_EQ(m->Min_AnimDuration, 0.5f);
   EXPECT_FLOAT_EQ(m->Max_AnimDuration, 0.75f);
   EXPECT_FLOAT_EQ(m->CoinSize, 2);
-  EXPECT_FLOAT_EQ(m->Spread, 1.5f);
+  EXPECT_EQ(m->Spread, game::CoinManager().Spread) << "a field the file leaves out keeps its default";
   EXPECT_EQ(m->EaseType, fp::Ease::OutBack);
   EXPECT_EQ(m->TypeAnimation, game::AnimationType::Path);
   EXPECT_NE(m->CoinSound, nullptr);
@@ -57,6 +57,46 @@ TEST(CoinSceneTest, ManagerAndRegistryLoadTheirFieldsFromSceneData) {
   EXPECT_EQ(t->Text_Targets[0]->name(), "Gems");
   EXPECT_EQ(t->Text_Targets[0]->child(1)->getComponent<fp::Text>()->text, "31");
   EXPECT_EQ(t->Simple_Targets[0]->child(1)->getComponent<fp::Text>()->text, "0");
+}
+
+// A bad value in the manager's data is an error naming the file, the field and the component, and
+// the manager still loads with that field at its default.
+TEST(CoinSceneTest, ABadManagerFieldIsAnErrorNamingFileFieldAndComponent) {
+  struct Case {
+    const char* field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"("Min_AnimDuration": "slow")",
+       "coins.json:/objects/0/components/0/Min_AnimDuration: expected a number, got a text "
+       "(field 'Min_AnimDuration' of 'CoinManager')"},
+      {R"("Animation_Delay": -1)",
+       "coins.json:/objects/0/components/0/Animation_Delay: a duration is within 0..86400 seconds, got -1 "
+       "(field 'Animation_Delay' of 'CoinManager')"},
+      {R"("EaseType": "Wobbly")",
+       "coins.json:/objects/0/components/0/EaseType: unknown enum value 'Wobbly' (field 'EaseType' of 'CoinManager')"},
+  };
+  for (const Case& c : cases) {
+    auto store = gametest::currentInMemoryStore();
+    fp::Engine engine;
+    gametest::addTweens(engine);
+    game::registerProgressComponents();
+    std::vector<std::string> errors;
+    auto scene = fp::Prototype::parseText(
+        std::string(R"({"objects": [{"name": "CoinCanvas", "components": [{"type": "CoinManager", "CoinSize": 2, )") +
+            c.field + "}], \"children\": [{\"name\": \"Coins\"}]}]}",
+        "coins.json", engine.resources(), errors);
+    ASSERT_EQ(errors.size(), 1u) << c.field;
+    EXPECT_EQ(errors[0], c.message);
+    scene->instantiateAll(engine);
+    game::CoinManager* m = game::CoinManager::instance;
+    ASSERT_NE(m, nullptr) << c.field;
+    EXPECT_FLOAT_EQ(m->CoinSize, 2) << "the good field beside it";
+    const game::CoinManager defaults;
+    EXPECT_EQ(m->Min_AnimDuration, defaults.Min_AnimDuration);
+    EXPECT_EQ(m->Animation_Delay, defaults.Animation_Delay);
+    EXPECT_EQ(m->EaseType, defaults.EaseType);
+  }
 }
 
 }  // namespace
