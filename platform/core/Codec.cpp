@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
 
 namespace fp {
 
@@ -99,16 +98,5 @@ std::optional<Resolver<Color>> Codec<Color>::parse(const nlohmann::json& j, Load
 }
 
 void logAssetError(const std::string& message) { log::error(message); }
-
-ComponentRegistry& ComponentRegistry::get() {
-  static ComponentRegistry registry;
-  return registry;
-}
-
-std::vector<std::string> ComponentRegistry::names() const {
-  std::vector<std::string> out;
-  for (auto& [n, t] : byName_) out.push_back(n);
-  return out;
-}
 
 }  // namespace fp
