@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/level_play/ClearWay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -61,10 +62,7 @@ void LineDrawer::grow(fp::Vec2 p) {
 
 // Markers carry no rect transform either: they must stay where they were put.
 fp::SceneObject* LineDrawer::makeMarker(const char* name, fp::Vec2 at, fp::SceneObject* under) {
-  fp::SceneObject* o = engine().createObject(name);
-  o->setParent(under, true);
-  o->transform().setPosition({at.x, at.y, 0});
-  return o;
+  return game::makeMarker(engine(), name, at, under);
 }
 
 void LineDrawer::blocked(const std::string& colliderName) {
@@ -80,24 +78,8 @@ void LineDrawer::blocked(const std::string& colliderName) {
 }
 
 void LineDrawer::free(fp::Vec2 p, bool logExit) {
-  if (!first) {
-    fp::SceneObject* probe = makeMarker("Collider", p, &object());
-    if (!check(probe)) {
-      fp::log::debug("Clear way");
-      issame_exit = true;
-    } else {
-      issame_exit = false;
-      fp::log::debug("Not Clear way");
-    }
-    engine().destroy(probe);
-  }
-  if (issame_exit) {
-    first = true;
-    if (fp::SceneObject* marker = firstpoint.get()) {
-      engine().destroy(marker);
-      firstpoint.reset();
-    }
-  }
+  clearWay(engine(), object(), p, {first, issame_exit, firstpoint},
+           [this](fp::SceneObject* probe) { return bool(check(probe)); });
   collide = false;
   if (logExit) fp::log::debug("Target Position Exit: ");
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/level_play/Character.h"
+#include "game/level_play/ClearWay.h"
 #include "game/level_play/ColourShape.h"
 #include "game/level_play/GamePlayManager.h"
 #include "game/level_play/Level.h"
@@ -151,10 +152,7 @@ void PathCreater::CreateLine(fp::Vec2) {
 }
 
 fp::SceneObject* PathCreater::makeMarker(const char* name, fp::Vec2 at, fp::SceneObject* under) {
-  fp::SceneObject* o = engine().createObject(name);
-  o->setParent(under, true);
-  o->transform().setPosition({at.x, at.y, 0});
-  return o;
+  return game::makeMarker(engine(), name, at, under);
 }
 
 void PathCreater::onDrag(const fp::PointerEventData& e) {
@@ -212,24 +210,8 @@ void PathCreater::onDrag(const fp::PointerEventData& e) {
     return;
   }
 
-  if (!first) {
-    fp::SceneObject* probe = makeMarker("Collider", p, &object());
-    if (!check(probe)) {
-      fp::log::debug("Clear way");
-      issame_exit = true;
-    } else {
-      issame_exit = false;
-      fp::log::debug("Not Clear way");
-    }
-    engine().destroy(probe);
-  }
-  if (issame_exit) {
-    first = true;
-    if (fp::SceneObject* fpObj = firstpoint.get()) {
-      engine().destroy(fpObj);
-      firstpoint.reset();
-    }
-  }
+  clearWay(engine(), object(), p, {first, issame_exit, firstpoint},
+           [this](fp::SceneObject* probe) { return bool(check(probe)); });
   collide = false;
   fp::log::debug("Target Position Exit: ");
 }
