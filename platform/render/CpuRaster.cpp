@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/render/RenderSupport.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -288,7 +290,7 @@ FP_AVX2 void fillRowsAvx2(Uint8* frame, int pitch, int rows, int n, Uint32 colou
 
 }  // namespace
 
-CpuRaster::CpuRaster(SurfacePtr pixels) : pixels_(std::move(pixels)) {
+CpuRaster::CpuRaster(SurfacePtr pixels) : pixels_(std::move(pixels)), serial_(render_detail::nextOwnerId()) {
   const int w = width(), h = height();
   rowStart_.reserve(static_cast<std::size_t>(h) + 1);
   for (int y = 0; y < h; ++y) {

@@ -65,6 +65,7 @@ class CpuRaster {
   [[nodiscard]] int width() const;                          ///< Width in pixels.
   [[nodiscard]] int height() const;                         ///< Height in pixels.
   [[nodiscard]] bool isOpaque() const { return opaque_; }   ///< True when every pixel has full alpha.
+  [[nodiscard]] std::uint64_t serial() const { return serial_; }  ///< Process-unique, never reused.
   [[nodiscard]] SDL_Surface* surface() const { return pixels_.get(); }  ///< The pixels, rows top to bottom.
   [[nodiscard]] bool hasTexture() const { return texture_ != nullptr; }  ///< True once the SDL upload exists.
   /// Pixel bytes held: the raster, plus the SDL upload once made.
@@ -99,6 +100,7 @@ class CpuRaster {
   std::vector<render_detail::RasterRun> runs_;
   std::vector<int> rowStart_;  // runs of row y are runs_[rowStart_[y] .. rowStart_[y + 1])
   bool opaque_ = true;
+  std::uint64_t serial_;
   SDL_Texture* texture_ = nullptr;
   mutable std::vector<std::uint32_t> premultiplied_;  // made by the first drawMapped
 };

@@ -61,21 +61,21 @@ Uint32* rowOf(SDL_Surface* s, int y) {
 struct MappedRow {
   const Uint32* pixels;  // premultiplied raster
   int width, height;
-  std::int32_t u, v, du, dv;
+  std::int64_t u, v, du, dv;
 };
 
 // Texel column (or row) pair around fixed coordinate c, clamped to the edge, and the fraction
 // (7 bits) between them.
-inline void around(std::int32_t c, int size, int& i0, int& i1, int& frac) {
-  const int i = c >> 16;
-  frac = (c >> 9) & 127;
+inline void around(std::int64_t c, int size, int& i0, int& i1, int& frac) {
+  const std::int64_t i = c >> 16;
+  frac = static_cast<int>((c >> 9) & 127);
   if (i < 0) {
     i0 = i1 = 0;
   } else if (i >= size - 1) {
     i0 = i1 = size - 1;
   } else {
-    i0 = i;
-    i1 = i + 1;
+    i0 = static_cast<int>(i);
+    i1 = i0 + 1;
   }
 }
 
@@ -98,7 +98,7 @@ inline Uint32 over(__m128i c, Uint32 d) {
 template <bool Tinted>
 void drawRow(const MappedRow& r, Uint32* out, int n, __m128i mod) {
   const __m128i zero = _mm_setzero_si128();
-  std::int32_t u = r.u, v = r.v;
+  std::int64_t u = r.u, v = r.v;
   for (int i = 0; i < n; ++i, u += r.du, v += r.dv) {
     int x0, x1, fx, y0, y1, fy;
     around(u, r.width, x0, x1, fx);
@@ -126,7 +126,7 @@ inline int div255(int x) {
 
 template <bool Tinted>
 void drawRow(const MappedRow& r, Uint32* out, int n, const int* mod) {
-  std::int32_t u = r.u, v = r.v;
+  std::int64_t u = r.u, v = r.v;
   for (int i = 0; i < n; ++i, u += r.du, v += r.dv) {
     int x0, x1, fx, y0, y1, fy;
     around(u, r.width, x0, x1, fx);
@@ -154,7 +154,8 @@ void drawRow(const MappedRow& r, Uint32* out, int n, const int* mod) {
 }
 #endif
 
-std::int32_t fixed(float v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -3e4f, 3e4f) * 65536)); }
+// 16.16 fixed point, in 64 bits so that a whole row's coordinates fit however far it reaches.
+std::int64_t fixed(float v) { return std::llround(static_cast<double>(std::clamp(v, -1e9f, 1e9f)) * 65536); }
 
 }  // namespace
 
@@ -196,9 +197,11 @@ void CpuRaster::drawMapped(SDL_Surface* target, const Affine2D& frameToRaster, c
 #endif
   forEachSpan(target->clip_rect, polygon, corners, [&](int y, int x0, int x1) {
     // Texel centres sit at whole coordinates: the sample of pixel centre p is frameToRaster(p) - 0.5.
-    const Vec2 at = frameToRaster.apply({x0 + 0.5f, y + 0.5f});
-    row.u = fixed(at.x - 0.5f);
-    row.v = fixed(at.y - 0.5f);
+    // Each row starts from its column 0 and steps, so a pixel samples the same point however the
+    // row is clipped.
+    const Vec2 at = frameToRaster.apply({0.5f, y + 0.5f});
+    row.u = fixed(at.x - 0.5f) + x0 * row.du;
+    row.v = fixed(at.y - 0.5f) + x0 * row.dv;
     Uint32* out = rowOf(target, y) + x0;
     if (tinted)
       drawRow<true>(row, out, x1 - x0, m);

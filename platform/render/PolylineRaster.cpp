@@ -169,6 +169,9 @@ void PolylineRaster::draw(SDL_Surface* target, std::span<const Vec2> input, cons
   const bool flatEnds = style.capVertices <= 0;
   const std::size_t segments = points_.size() - 1;
   int yTop = INT_MAX, yBottom = INT_MIN;
+  const SDL_Rect& clip = target->clip_rect;
+  const int clipTop = std::max(0, clip.y), clipBottom = std::min(h, clip.y + clip.h) - 1;
+  const int clipLeft = std::max(0, clip.x), clipRight = std::min(w, clip.x + clip.w) - 1;
 
   for (std::size_t i = 0; i < segments; ++i) {
     const Vec2 a = points_[i], b = points_[i + 1];
@@ -180,8 +183,9 @@ void PolylineRaster::draw(SDL_Surface* target, std::span<const Vec2> input, cons
     const Vec2 dir = (b - a) * (1 / len);
     const float reach = std::max(ha, hb) + 1;
     const bool flatStart = flatEnds && i == 0, flatEnd = flatEnds && i + 1 == segments;
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
-    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+    // Rows are worked out one by one, so only the clip's rows are.
+    const int y0 = std::max(clipTop, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
+    const int y1 = std::min(clipBottom, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
     for (int y = y0; y <= y1; ++y) {
       const float py = y + 0.5f;
       float lo, hi;
@@ -219,12 +223,23 @@ void PolylineRaster::draw(SDL_Surface* target, std::span<const Vec2> input, cons
     if (rowBegin_[y] > rowEnd_[y]) continue;
     std::uint8_t* cover = cover_.data() + static_cast<std::size_t>(y) * w;
     Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch);
-    const int begin = rowBegin_[y], n = rowEnd_[y] - begin + 1;
+    // Columns outside the clip are covered like the rest (the same pixels inside it) but not drawn.
+    if (rowBegin_[y] < clipLeft)
+      std::fill(cover + rowBegin_[y], cover + std::min(rowEnd_[y] + 1, clipLeft), std::uint8_t{0});
+    if (rowEnd_[y] > clipRight)
+      std::fill(cover + std::max(rowBegin_[y], clipRight + 1), cover + rowEnd_[y] + 1, std::uint8_t{0});
+    const int begin = std::max(rowBegin_[y], clipLeft), end = std::min(rowEnd_[y], clipRight);
+    if (begin > end) {
+      rowBegin_[y] = INT_MAX;
+      rowEnd_[y] = INT_MIN;
+      continue;
+    }
+    const int n = end - begin + 1;
     if (!gradient) {
       render_detail::blendCoverage(out + begin, cover + begin, n, solid, from.a);
     } else {
       const std::uint16_t* param = param_.data() + static_cast<std::size_t>(y) * w;
-      for (int x = begin; x <= rowEnd_[y]; ++x) {
+      for (int x = begin; x <= end; ++x) {
         const int c = cover[x];
         if (!c) continue;
         cover[x] = 0;

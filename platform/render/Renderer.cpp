@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -92,7 +93,11 @@ Renderer::Renderer(int width, int height, SurfacePtr canvas, std::unique_ptr<Win
       height_(height),
       canvas_(std::move(canvas)),
       presenter_(std::move(presenter)),
-      cache_(nullptr, defaultCacheBudget(width, height)) {}
+      cache_(nullptr, defaultCacheBudget(width, height)) {
+  list_.resize(width, height);
+  // FP_DIRTY_REGIONS=off draws every frame whole: a check that the dirty regions change no pixel.
+  if (const char* v = std::getenv("FP_DIRTY_REGIONS"); v && std::string_view(v) == "off") list_.setCompare(false);
+}
 
 Renderer::~Renderer() { cache_.clear(); }
 
@@ -141,8 +146,8 @@ bool Renderer::SizeSet::contains(std::uint64_t key) const {
 
 void Renderer::beginFrame(Color clear) {
   const SDL_Color c = render_detail::toSdlColor(clear);
-  clearColor_ = SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a);
-  clearPending_ = true;
+  list_.begin(SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a));
+  cache_.holdEvictions(true);  // recorded draws point at their rasters until they are done
   ++frame_;
   std::swap(sizesLastFrame_, sizesThisFrame_);
   sizesThisFrame_.clear();
@@ -150,19 +155,118 @@ void Renderer::beginFrame(Color clear) {
 
 void Renderer::beginRedraw(Color clear) {
   const SDL_Color c = render_detail::toSdlColor(clear);
-  clearColor_ = SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a);
-  clearPending_ = true;
+  list_.begin(SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a));
+  cache_.holdEvictions(true);
 }
 
-void Renderer::flushClear() const {
-  if (!clearPending_) return;
-  clearPending_ = false;
-  SDL_FillRect(canvas_.get(), nullptr, clearColor_);
+void Renderer::flush() {
+  if (!list_.pending()) return;
+  SDL_Surface* canvas = canvas_.get();
+  auto clip = [canvas](const render_detail::PixelBox& b) {
+    const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_SetClipRect(canvas, &r);
+  };
+  auto clear = [this, canvas](const render_detail::PixelBox& b) {
+    SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_FillRect(canvas, &r, list_.clearColour());
+  };
+  list_.execute(width_, height_, clear, [this](const render_detail::DrawCommand& c) { execute(c); }, clip);
+  cache_.holdEvictions(false);
 }
 
 void Renderer::endFrame() {
-  flushClear();
+  flush();
   if (presenter_) presenter_->present(canvas_.get());
+}
+
+void Renderer::clearCaches() {
+  flush();  // recorded draws point into the cache
+  cache_.clear();
+}
+
+void Renderer::execute(const render_detail::DrawCommand& c) {
+  using Kind = render_detail::DrawCommand::Kind;
+  SDL_Surface* canvas = canvas_.get();
+  switch (c.kind) {
+    case Kind::Copy:
+      c.raster->blendInto(canvas, SDL_Rect{c.srcX, c.srcY, c.srcW, c.srcH}, c.x, c.y, c.flipX, c.flipY);
+      break;
+    case Kind::Mapped:
+      c.raster->drawMapped(canvas, c.map, c.corners.data(), c.cornerCount, c.colour);
+      break;
+    case Kind::Fill:
+      CpuRaster::fillRect(canvas, SDL_Rect{c.box.x0, c.box.y0, c.box.x1 - c.box.x0, c.box.y1 - c.box.y0}, c.colour);
+      break;
+    case Kind::Shape:
+      CpuRaster::fillShape(canvas, c.corners.data(), c.cornerCount, c.colour);
+      break;
+    case Kind::Line:
+      lines_.draw(canvas, std::span<const Vec2>(list_.points().data() + c.firstPoint, c.pointCount), c.style);
+      break;
+  }
+}
+
+render_detail::PixelBox Renderer::frameBox(float x0, float y0, float x1, float y1) const {
+  auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
+  return render_detail::PixelBox{whole(std::floor(x0)), whole(std::floor(y0)), whole(std::ceil(x1)),
+                                 whole(std::ceil(y1))}
+      .intersect({0, 0, width_, height_});
+}
+
+void Renderer::recordCopy(const CpuRaster& raster, const SDL_Rect& src, int x, int y, bool flipX, bool flipY) {
+  auto& c = list_.add();
+  c.kind = render_detail::DrawCommand::Kind::Copy;
+  c.raster = &raster;
+  c.srcX = src.x;
+  c.srcY = src.y;
+  c.srcW = src.w;
+  c.srcH = src.h;
+  c.x = x;
+  c.y = y;
+  c.flipX = flipX;
+  c.flipY = flipY;
+  c.bounds = render_detail::PixelBox{x, y, x + src.w, y + src.h}.intersect({0, 0, width_, height_});
+  // Rows past the raster's edge (a rounding pixel) are not drawn, so only a copy wholly inside it covers.
+  if (raster.isOpaque() && src.x >= 0 && src.y >= 0 && src.x + src.w <= raster.width() &&
+      src.y + src.h <= raster.height())
+    c.cover = c.bounds;
+  list_.seal();
+}
+
+void Renderer::recordMapped(const CpuRaster& raster, const Affine2D& map, const Vec2* corners, int count,
+                            std::uint32_t tint) {
+  auto& c = list_.add();
+  c.kind = render_detail::DrawCommand::Kind::Mapped;
+  c.raster = &raster;
+  c.map = map;
+  c.colour = tint;
+  recordCorners(c, corners, count);
+}
+
+void Renderer::recordCorners(render_detail::DrawCommand& c, const Vec2* corners, int count) {
+  count = std::min(count, static_cast<int>(c.corners.size()));
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < count; ++i) {
+    c.corners[static_cast<std::size_t>(i)] = corners[i];
+    x0 = std::min(x0, corners[i].x);
+    y0 = std::min(y0, corners[i].y);
+    x1 = std::max(x1, corners[i].x);
+    y1 = std::max(y1, corners[i].y);
+  }
+  c.cornerCount = count;
+  c.bounds = count >= 3 ? frameBox(x0 - 1, y0 - 1, x1 + 1, y1 + 1) : render_detail::PixelBox{};
+  list_.seal();
+}
+
+void Renderer::recordFill(const SDL_Rect& rect, std::uint32_t argb) {
+  if ((argb >> 24) == 0) return;
+  auto& c = list_.add();
+  c.kind = render_detail::DrawCommand::Kind::Fill;
+  c.colour = argb;
+  c.box = render_detail::PixelBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}.intersect({0, 0, width_, height_});
+  c.bounds = c.box;
+  if ((argb >> 24) == 255) c.cover = c.box;
+  list_.seal();
 }
 
 RasterSize Renderer::rasterSize(const Affine2D& toPixels, Vec2 size) {
@@ -177,11 +281,7 @@ bool Renderer::fillAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot, 
   if (quad->empty) return true;
   const SDL_Rect rect{static_cast<int>(quad->dst.x), static_cast<int>(quad->dst.y), static_cast<int>(quad->dst.w),
                       static_cast<int>(quad->dst.h)};
-  if (clearPending_ && color.a == 255 && rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width_ &&
-      rect.y + rect.h >= height_)
-    clearPending_ = false;  // an opaque full-frame fill is the clear
-  flushClear();
-  CpuRaster::fillRect(canvas_.get(), rect, SDL_MapRGBA(canvas_->format, color.r, color.g, color.b, color.a));
+  recordFill(rect, SDL_MapRGBA(canvas_->format, color.r, color.g, color.b, color.a));
   return true;
 }
 
@@ -203,13 +303,7 @@ bool Renderer::blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Ve
   const int dw = static_cast<int>(quad->dst.w) - quad->src.w, dh = static_cast<int>(quad->dst.h) - quad->src.h;
   if (std::abs(dw) > 1 || std::abs(dh) > 1) return false;
   const int x = static_cast<int>(quad->dst.x), y = static_cast<int>(quad->dst.y);
-  const SDL_Rect& src = quad->src;
-  if (clearPending_ && raster.isOpaque() && src.x >= 0 && src.y >= 0 && src.x + src.w <= raster.width() &&
-      src.y + src.h <= raster.height() && x <= 0 && y <= 0 && x + src.w >= width_ && y + src.h >= height_)
-    clearPending_ = false;  // every pixel of the frame is about to be copied over
-  flushClear();
-  raster.blendInto(canvas_.get(), quad->src, x, y, (quad->flip & SDL_FLIP_HORIZONTAL) != 0,
-                   (quad->flip & SDL_FLIP_VERTICAL) != 0);
+  recordCopy(raster, quad->src, x, y, (quad->flip & SDL_FLIP_HORIZONTAL) != 0, (quad->flip & SDL_FLIP_VERTICAL) != 0);
   return true;
 }
 
@@ -223,9 +317,10 @@ void Renderer::fillQuad(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color c
   if (rectangular && fillAxisAligned(toPixels, size, pivot, c, poly)) return;
   std::array<Vec2, 8> corners;
   for (std::size_t i = 0; i < poly.size(); ++i) corners[i] = framePoint(toPixels, size, pivot, poly[i]);
-  flushClear();
-  CpuRaster::fillShape(canvas_.get(), corners.data(), static_cast<int>(poly.size()),
-                       SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a));
+  auto& shape = list_.add();
+  shape.kind = render_detail::DrawCommand::Kind::Shape;
+  shape.colour = SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a);
+  recordCorners(shape, corners.data(), static_cast<int>(poly.size()));
 }
 
 Vec2 Renderer::framePoint(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Vec2 uv) const {
@@ -245,7 +340,6 @@ void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, co
   const std::uint32_t argb = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
                              static_cast<std::uint32_t>(c.g) << 8 | c.b;
   const float rw = static_cast<float>(mapped->width()), rh = static_cast<float>(mapped->height());
-  flushClear();
   const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
                            fill.method == FillMethod::Vertical;
   if (rectangular) {
@@ -269,7 +363,7 @@ void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, co
                               flipX ? static_cast<float>(src.x + src.w) + dx * sx : static_cast<float>(src.x) - dx * sx,
                               flipY ? static_cast<float>(src.y + src.h) + dy * sy : static_cast<float>(src.y) - dy * sy};
       const Vec2 rect[4] = {{dx, dy}, {dx + dw, dy}, {dx + dw, dy + dh}, {dx, dy + dh}};
-      mapped->drawMapped(canvas_.get(), toRaster, rect, 4, argb);
+      recordMapped(*mapped, toRaster, rect, 4, argb);
       return;
     }
   }
@@ -279,8 +373,8 @@ void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, co
   const Affine2D fromFrame{1, 0, 0, -1, 0, static_cast<float>(height_)};
   const Affine2D toUnit{1 / size.x, 0, 0, 1 / size.y, pivot.x, pivot.y};
   const Affine2D toRaster{rw, 0, 0, -rh, 0, rh};
-  mapped->drawMapped(canvas_.get(), toRaster * toUnit * toPixels.inverse() * fromFrame, corners.data(),
-                     static_cast<int>(poly.size()), argb);
+  recordMapped(*mapped, toRaster * toUnit * toPixels.inverse() * fromFrame, corners.data(),
+               static_cast<int>(poly.size()), argb);
 }
 
 CpuRaster* Renderer::spriteRaster(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, TextureKey& key) {
@@ -352,9 +446,25 @@ void Renderer::drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color c
 
 void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
                             Color endColor, int capVertices) {
-  if (measureOnly_) return;
-  flushClear();
-  lines_.draw(canvas_.get(), pointsPx, {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)});
+  if (measureOnly_ || pointsPx.size() < 2) return;
+  std::vector<Vec2>& kept = list_.points();
+  auto& c = list_.add();
+  c.kind = render_detail::DrawCommand::Kind::Line;
+  c.firstPoint = kept.size();
+  c.pointCount = pointsPx.size();
+  c.style = {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)};
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vec2 p : pointsPx) {
+    kept.push_back(p);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, height_ - p.y);
+    y1 = std::max(y1, height_ - p.y);
+  }
+  // The cover reaches half the widest width and the anti-aliased pixel past it.
+  const float reach = std::max({startWidthPx, endWidthPx, 0.0f}) * 0.5f + 2;
+  c.bounds = frameBox(x0 - reach, y0 - reach, x1 + reach, y1 + reach);
+  list_.seal();
 }
 
 const CpuRaster* Renderer::textRaster(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
@@ -396,10 +506,8 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
   const SDL_Rect placed{x, y, tw, th};
   SDL_Rect visible;
   if (!SDL_IntersectRect(&placed, &box, &visible)) return;
-  flushClear();
   if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
-    run->blendInto(canvas_.get(), SDL_Rect{visible.x - x, visible.y - y, visible.w, visible.h}, visible.x, visible.y,
-                   false, false);
+    recordCopy(*run, SDL_Rect{visible.x - x, visible.y - y, visible.w, visible.h}, visible.x, visible.y, false, false);
     return;
   }
   CpuRaster* mapped = cache_.mappedRaster(TextureKeyView{font.id(), sizePx, wrap, static_cast<int>(align.horizontal), utf8});
@@ -408,12 +516,11 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
   const Vec2 corners[4] = {{vx, vy}, {vx + visible.w, vy}, {vx + visible.w, vy + visible.h}, {vx, vy + visible.h}};
   const std::uint32_t argb = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
                              static_cast<std::uint32_t>(c.g) << 8 | c.b;
-  mapped->drawMapped(canvas_.get(), Affine2D::translation({static_cast<float>(-x), static_cast<float>(-y)}), corners, 4,
-                     argb);
+  recordMapped(*mapped, Affine2D::translation({static_cast<float>(-x), static_cast<float>(-y)}), corners, 4, argb);
 }
 
 bool Renderer::savePng(const std::string& path) {
-  flushClear();
+  flush();
   if (IMG_SavePNG(canvas_.get(), path.c_str()) != 0) {
     log::error("render: cannot save " + path + ": " + IMG_GetError());
     return false;
@@ -423,7 +530,7 @@ bool Renderer::savePng(const std::string& path) {
 
 Color Renderer::readPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  flushClear();
+  const_cast<Renderer*>(this)->flush();  // reading sees every draw made so far
   const SDL_Surface* s = canvas_.get();
   const Uint32 word = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                        (height_ - 1 - y) * s->pitch + x * 4);

@@ -17,12 +17,14 @@
 #include "platform/render/Affine2D.h"
 #include "platform/render/FillPolygon.h"
 #include "platform/render/FillSpec.h"
+#include "platform/render/FrameList.h"
 #include "platform/render/PolylineRaster.h"
 #include "platform/render/SurfacePtr.h"
 #include "platform/render/TextAlign.h"
 #include "platform/render/TextureCache.h"
 
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace fp {
 
@@ -92,7 +94,12 @@ class Renderer {
   [[nodiscard]] const TextureCacheStats& cacheStats() const { return cache_.stats(); }  ///< Cache counters.
   /// Texture memory bound; the default is six frames' worth of pixels (47 MiB at 1080x1920).
   void setCacheBudget(std::size_t bytes) { cache_.setBudget(bytes); }
-  void clearCaches() { cache_.clear(); }                               ///< Drops every cached texture.
+  void clearCaches();  ///< Drops every cached texture (after doing the draws recorded so far).
+  /// Whether a frame is compared with the last one drawn, so that only the pixels of draws that
+  /// changed are drawn again (on by default; off draws every frame whole, for comparisons).
+  void setDirtyRegions(bool on) { list_.setCompare(on); }
+  /// What the last frame drew: its draws, those done, those hidden under opaque ones, pixels redrawn.
+  [[nodiscard]] const FrameDrawStats& frameStats() const { return list_.stats(); }
 
  private:
   // Raster sizes asked for in one frame, as hashed (sprite, width, height); a fixed table, so
@@ -117,7 +124,14 @@ class Renderer {
                       Color tint, const FillSpec& fill);
   bool blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
                    const FillSpec& fill);
-  void flushClear() const;
+  /// Does the draws recorded and not done yet (a frame's draws wait for its end or a read).
+  void flush();
+  void execute(const render_detail::DrawCommand& c);
+  [[nodiscard]] render_detail::PixelBox frameBox(float x0, float y0, float x1, float y1) const;
+  void recordCopy(const CpuRaster& raster, const SDL_Rect& src, int x, int y, bool flipX, bool flipY);
+  void recordMapped(const CpuRaster& raster, const Affine2D& map, const Vec2* corners, int count, std::uint32_t tint);
+  void recordCorners(render_detail::DrawCommand& c, const Vec2* corners, int count);
+  void recordFill(const SDL_Rect& rect, std::uint32_t argb);
   [[nodiscard]] CpuRaster* spriteRaster(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, TextureKey& key);
   /// The cached raster for key, made now if missing; a measured frame only notes that it would be.
   [[nodiscard]] CpuRaster* rasterFor(const Sprite& sprite, const TextureKey& key);
@@ -130,9 +144,8 @@ class Renderer {
   std::unique_ptr<WindowPresenter> presenter_;
   TextureCache cache_;
   PolylineRaster lines_;
-  mutable bool clearPending_ = false;
+  render_detail::FrameList list_;  // this frame's draws, and the last frame's to compare with
   bool measureOnly_ = false;
-  std::uint32_t clearColor_ = 0;
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> spriteFirstFrame_;  // sprite id -> frame it was first drawn
   SizeSet sizesLastFrame_, sizesThisFrame_;

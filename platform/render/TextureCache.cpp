@@ -132,7 +132,13 @@ void TextureCache::add(Entry entry) {
 void TextureCache::destroy(Entry& entry) {
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
+  if (held_ && entry.raster) evictedWhileHeld_.push_back(std::move(entry.raster));
   entry.raster.reset();
+}
+
+void TextureCache::holdEvictions(bool hold) {
+  held_ = hold;
+  if (!held_) evictedWhileHeld_.clear();
 }
 
 void TextureCache::evictOver(std::size_t budget) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/SurfacePtr.h"
 
@@ -77,6 +78,9 @@ class TextureCache {
   /// The same by a view of the key.
   [[nodiscard]] CpuRaster* mappedRaster(const TextureKeyView& key);
   void setBudget(std::size_t bytes);                       ///< Changes the budget, evicting if needed.
+  /// While held, evicted rasters leave the cache but are freed only on release: a frame's
+  /// recorded draws still point at them until they are done.
+  void holdEvictions(bool hold);
   void clear();                                            ///< Drops every texture.
   [[nodiscard]] const TextureCacheStats& stats() const { return stats_; }  ///< Counters so far.
 
@@ -109,6 +113,8 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   std::size_t budget_;
+  bool held_ = false;
+  std::vector<std::unique_ptr<CpuRaster>> evictedWhileHeld_;
   std::list<Entry> order_;  // front is most recently used
   std::unordered_map<TextureKey, std::list<Entry>::iterator, KeyHash, KeyEqual> index_;
   TextureCacheStats stats_;
