@@ -1,6 +1,7 @@
 // Whole rendered 1080x1920 frames of shipped level 12 (the game's logic, layout and drawing
-// together): while the last path is being drawn, while the walkers walk their paths, and with
-// the level-complete panel up. Each also reports the heap allocations per frame.
+// together): while the last path is being drawn, while the walkers walk their paths, with the
+// level-complete panel up, in the second after a loss and under the win's confetti. Each also
+// reports the heap allocations per frame.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -127,6 +128,19 @@ void BM_Level12FrameLossFeedback(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Level12FrameLossFeedback)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first second after a win: the confetti's four bursts fly over the arriving panel. Each setup
+// plays the level to its win; 60 frames are timed (the pieces live 1.8 s).
+void BM_Level12FrameConfetti(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld w(rendered());
+  timeFrames(state, w, 60, [&] {
+    drawPaths(w, 1);
+    for (int i = 0; i < 1200 && !(w.manager() && w.manager()->levelComplete()); ++i) w.frames(1);
+    if (!w.manager() || !w.manager()->levelComplete()) std::abort();
+  });
+}
+BENCHMARK(BM_Level12FrameConfetti)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The raster cache while levels 1 to 12 are played through (each solution drawn and walked,
 // every frame drawn): the figure the cache's default budget is set from.

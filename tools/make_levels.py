@@ -1009,9 +1009,10 @@ def make_gameplay_scene(levels):
              {"id": "hintCount", "name": "Hint Count", "components": [rect(40, -40, 60, 60), image("Art/UI/white", "#e0403a")],
               "children": [{"id": "hintCounter", "name": "Counter", "components": [rect(0, 0, 60, 60), text("2", 40, color="#ffffff")]}]},
              {"id": "hintAd", "name": "Hint Ad", "active": False, "components": [rect(0, 0, 130, 130), image("Art/UI/hint_ad")]}]},
-        # Says why a level was lost during the second before the replay.
+        # Says why a level was lost during the second before the replay; all but opaque, as it sits over
+        # the level's top row (its tip line and diamond counter) on shorter screens.
         {"id": "lossLine", "name": "Loss Line", "active": False, "components": [
-            rect(0, -330, 820, 130, (0.5, 1)), image("Art/UI/white", "#1d2b3acc")], "children": [
+            rect(0, -330, 820, 130, (0.5, 1)), image("Art/UI/white", "#1d2b3af2")], "children": [
             {"id": "lossText", "name": "Loss Text", "components": [rect(0, 0, 800, 120), text("", 64, color="#ffffff")]}]}]},
         {"id": "levelComplete", "name": "Level Complete", "active": False, "components": [
             rect(0, 0, 0, 0) | {"anchorMin": [0, 0], "anchorMax": [1, 1]}, image("Art/UI/white", "#00000099", True)],
