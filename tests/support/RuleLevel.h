@@ -72,8 +72,11 @@ class RuleLevel : public GameWorld {
 
   /// From now on level n plays the rule level `name` of tests/data/levels/rules.
   void install(const std::string& name, int n) {
-    cacheTemplate("Prefebs/Levels/" + std::to_string(n), FP_TEST_DATA "/levels/rules/" + name + ".json",
-                  "tests/data/levels/rules/" + name + ".json");
+    std::string path = "Prefebs/Levels/", file = FP_TEST_DATA "/levels/rules/", shown = "tests/data/levels/rules/";
+    path.append(std::to_string(n));
+    file.append(name).append(".json");
+    shown.append(name).append(".json");
+    cacheTemplate(path, file, shown);
   }
 
   /// The first object of the level whose name is `name`.
@@ -122,7 +125,7 @@ class RuleLevel : public GameWorld {
   void cacheTemplate(const std::string& path, const std::string& file, const std::string& shown) {
     auto& loaded = files_[file];
     if (!loaded) loaded = engine().resources().loadFile(file, shown);
-    if (!loaded) throw std::runtime_error("cannot read " + shown);
+    if (!loaded) throw std::runtime_error(std::string("cannot read ").append(shown));
     engine().resources().cache()[{std::type_index(typeid(fp::Prototype)), path}] = loaded;
   }
   static void visit(fp::SceneObject* o, const std::string& name, fp::SceneObject*& found) {
