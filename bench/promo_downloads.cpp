@@ -17,17 +17,13 @@
 #include "platform/net/WebRequest.h"
 #include "support/GameWorld.h"
 #include "support/PromoRig.h"
+#include "support/ResidentMemory.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-long residentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
+using fp::test::residentKb;
 
 const std::string kSample = FP_SOURCE_DIR "/tools/promo/sample";
 

@@ -6,18 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "support/PromoRig.h"
+#include "support/ResidentMemory.h"
 
 namespace fp::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-long residentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
 
 struct Hostile {
   const char* name;
