@@ -194,6 +194,41 @@ TEST(Banners, EachSmallSlotFallsBackFromItsMediumToItsLowUnitOnce) {
   }
 }
 
+// A refresh answers through the same events as a first load, so the game's handlers run again:
+// a filled refresh keeps the slot on its medium unit; a failed one marks the slot empty and turns
+// it to its low unit, which the slot's next load asks.
+TEST(Banners, ARefreshRunsTheSlotsHandlersAgainAndAFailedOneFallsBackToTheLowUnit) {
+  auto config = fastNetwork();
+  config.ads.bannerRefreshSeconds = 5;
+  config.ads.units[units::kBanner1M] = fp::test::scripted({"fill", "fill", "no-fill"});
+  config.ads.units[units::kBanner1L] = fp::test::scripted({"fill"});
+  AdsRig rig(config);
+  AdsManager* m = rig.initialisedManager();
+  m->Hide_BannerAd2();
+  auto unitsOnScreen = [] {
+    std::vector<std::string> out;
+    for (const auto& b : fp::sdk::Sdk::ads().bannersOnScreen()) out.push_back(b->unitId());
+    return out;
+  };
+  ASSERT_EQ(unitsOnScreen(), (std::vector<std::string>{units::kBanner1M}));
+  fp::LogCapture log;
+  rig.world().seconds(5.3);  // first refresh fills
+  EXPECT_EQ(unitsOnScreen(), (std::vector<std::string>{units::kBanner1M}));
+  EXPECT_TRUE(AdsManager::FirstBanner_Medium_Ecpm);
+  EXPECT_FALSE(log.contains("Banner view failed to load an ad with error : "));
+  rig.world().seconds(5.3);  // the second does not
+  EXPECT_TRUE(log.contains("Banner view failed to load an ad with error : "));
+  EXPECT_EQ(AdsManager::smallBannerStatus, AdsStatus::NoInventory);
+  EXPECT_FALSE(m->IsBanner_1Ready());
+  EXPECT_TRUE(unitsOnScreen().empty());
+  EXPECT_TRUE(AdsManager::FirstBanner_Low_Ecpm);
+  m->Load_Banner1();
+  rig.world().seconds(0.3);
+  EXPECT_EQ(unitsOnScreen(), (std::vector<std::string>{units::kBanner1L}));
+  EXPECT_EQ(AdsManager::smallBannerStatus, AdsStatus::Loaded);
+  EXPECT_TRUE(m->IsBanner_1Ready());
+}
+
 TEST(Banners, TheMediumBannerReportsEveryStepOfItsChainAndStaysHiddenUntilShown) {
   struct Case {
     const char* name;
