@@ -264,10 +264,14 @@ SolverModel loadSolverModel(int level, const std::string& levelFile, std::string
       return {};
     }
     m.screens.front().name = screen;
-    if (model.screens.empty())
+    if (model.screens.empty()) {
       model = std::move(m);
-    else
+    } else {
       model.screens.push_back(m.screens.front());
+      // Thieves and guards are drawn larger on tall screens too: keep each one's largest body.
+      for (size_t i = 0; i < model.movers.size() && i < m.movers.size(); ++i)
+        model.movers[i].radius = std::max(model.movers[i].radius, m.movers[i].radius);
+    }
   }
   return model;
 }

@@ -801,6 +801,93 @@ LEVELS += [
 ]
 
 
+# Levels 51 to 60: the last ten, most of them with more than one kind of hazard.
+LEVELS += [
+    # 51: the guard shoves a crate across the middle; one walker goes round it, the other behind the guard.
+    {"walkers": [{"kind": "Blue", "at": [150, -440], "solution": [[150, -440], [450, -200], [450, 300], [150, 380]]},
+                 {"kind": "Pink", "at": [-350, -440], "solution": [[-350, -440], [-350, 380]]},
+                 {"kind": "Obstacles", "at": [-470, 100], "route": [[-440, 100], [100, 100]]}],
+     "houses": [("Blue", [150, 420]), ("Pink", [-350, 420])],
+     "obstacles": [{"kind": "crate", "at": [-250, 90], "size": 100}],
+     "losses": [{"hazard": "obstacle", "walkers": [pace([[150, -440]], [150, 30], [150, -30], 16), [[-350, -440], [-350, -350]]]}]},
+    # 52: a car from the right, then a group of two gates: wait for it, then go through together.
+    {"walkers": [{"kind": "Pink", "at": [-300, -440], "solution": ZIG_GREEN + [[-300, 380]]},
+                 {"kind": "Yellow", "at": [300, -440], "solution": ZIG_BLUE + [[300, 380]]}],
+     "houses": [("Pink", [-300, 420]), ("Yellow", [300, 420])],
+     "roads": [{"y": -100, "reverse": True, "duration": 1.0}],
+     "walls": [[-560, 250, 240, 70], [0, 250, 400, 70], [560, 250, 240, 70]],
+     "barriers": [[{"at": [-300, 250], "size": [230, 110]}, {"at": [300, 250], "size": [230, 110]}]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-300, -440]], [-300, -100], [-450, -100], 10), [[300, -440], [300, -350]]]}]},
+    # 53: a breather: two walkers down and up the sides, round walls that reach in from the edges.
+    {"walkers": [{"kind": "Green", "at": [-420, 380], "solution": [[-420, 380], [-150, 150], [-150, -150], [-420, -330]]},
+                 {"kind": "Pink", "at": [420, -380], "solution": [[420, -380], [150, -150], [150, 150], [420, 330]]}],
+     "houses": [("Green", [-420, -380]), ("Pink", [420, 380])],
+     "walls": [[-380, 0, 320, 60], [380, 0, 320, 60]],
+     "diamonds": [[-150, 0], [150, 0]]},
+    # 54: slip between two thieves, then wait for the car.
+    {"walkers": [{"kind": "Blue", "at": [0, -440], "solution": [[0, -440], [0, -190], [50, -140], [50, 10], [-150, 10], [-150, 60], [0, 210], [0, 410]]},
+                 {"kind": "Thief", "at": [-450, -200], "route": [[-400, -200], [480, -200]]},
+                 {"kind": "Thief", "at": [-460, -440], "route": [[-460, -400], [-460, -200], [480, -200]]}],
+     "houses": [("Blue", [0, 420])],
+     "roads": [{"y": 150, "duration": 2.2}],
+     "losses": [{"hazard": "thief", "walkers": [pace([[0, -440]], [0, -200], [0, -240], 14)]}]},
+    # 55: two looping roads, each stopped by a rock on another side: cross each beyond its rock.
+    {"walkers": [{"kind": "Green", "at": [-350, -440], "solution": [[-350, -440], [200, -300], [200, 0], [-250, 150], [-250, 380]]}],
+     "houses": [("Green", [-250, 420])],
+     "roads": [{"y": -150, "loop": True, "duration": 2.0, "delay": 0.8, "count": 4},
+               {"y": 250, "loop": True, "reverse": True, "duration": 2.4, "delay": 1.0, "count": 4, "vehicle": "Bus"}],
+     "obstacles": [{"at": [0, -140], "radius": 55}, {"at": [50, 260], "radius": 55}],
+     "diamonds": [[200, -150], [-250, 250]],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-350, -440]], [-350, -150], [-470, -150], 12)]}]},
+    # 56: four walkers go down from the top, each to a house two places over: they all cross.
+    {"walkers": [{"kind": "Green", "at": [-390, 420], "solution": [[-390, 420], [10, 20], [10, -280], [110, -380]]},
+                 {"kind": "Blue", "at": [-130, 420], "solution": [[-130, 420], [270, 20], [270, -280], [370, -380]]},
+                 {"kind": "Pink", "at": [130, 420], "solution": [[130, 420], [130, 70], [-320, -380], [-370, -380]]},
+                 {"kind": "Yellow", "at": [390, 420], "solution": [[390, 420], [290, 320], [140, 320], [-110, 70], [-110, -380]]}],
+     "houses": [("Green", [130, -420]), ("Blue", [390, -420]), ("Pink", [-390, -420]), ("Yellow", [-130, -420])],
+     "diamonds": [[-130, 150], [130, 150]]},
+    # 57: a guard steps onto the reversed looping road and stands there: cross downstream of it, on its left.
+    {"walkers": [{"kind": "Yellow", "at": [-200, -440],
+                  "solution": [[-200, -440], [-450, -440], [-450, -250], [-200, -250], [-200, 380]]},
+                 {"kind": "Obstacles", "at": [200, -330], "route": [[200, -300], [200, 0]]}],
+     "houses": [("Yellow", [-200, 420])],
+     "roads": [{"y": 0, "loop": True, "reverse": True, "duration": 2.0, "delay": 0.7, "count": 4}],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-200, -440], [400, -440]], [400, 0], [500, 0], 12)]}]},
+    # 58: four walkers, two houses on each side, one group of two gates in the middle.
+    {"walkers": [{"kind": "Green", "at": [-390, -440], "solution": [[-390, -440], [-140, -190], [-140, -90], [310, 360], [410, 360]]},
+                 {"kind": "Blue", "at": [-130, -440], "solution": [[-130, -440], [-130, -390], [-180, -390], [-230, -440], [-330, -340], [-330, -40], [-380, 10], [-380, 360]]},
+                 {"kind": "Pink", "at": [130, -440], "solution": [[130, -440], [230, -340], [230, -290], [280, -240], [280, 10], [380, 110]]},
+                 {"kind": "Yellow", "at": [390, -440], "solution": [[390, -440], [340, -390], [290, -440], [140, -290], [140, -90], [90, -40], [40, -40], [-10, 10], [-160, 10], [-260, 110], [-410, 110]]}],
+     "houses": [("Green", [420, 380]), ("Blue", [-420, 380]), ("Pink", [420, 120]), ("Yellow", [-420, 120])],
+     "walls": [[-450, -100, 180, 60], [0, -100, 180, 60], [450, -100, 180, 60]],
+     "barriers": [[{"at": [-210, -100], "size": [180, 110]}, {"at": [210, -100], "size": [180, 110]}]],
+     "losses": [{"hazard": "barrier", "walkers": [
+         [[-390, -440], [-210, -250], [-210, 100], [420, 350]], [[-130, -440], [-130, -350]], [[130, -440], [130, -350]],
+         [[390, -440], [500, -440], [500, -250], [390, -250], [500, -200], [210, -200], [210, 100], [-420, 100]]]}]},
+    # 59: three walkers past a car, every house a step to the right (the last one's far left).
+    {"walkers": [{"kind": "Green", "at": [-360, -440], "solution": [[-360, -440], [-360, -390], [-460, -290], [-110, 60], [-110, 160], [-60, 210], [-60, 310], [-10, 360], [-10, 410]]},
+                 {"kind": "Blue", "at": [0, -440], "solution": [[0, -440], [50, -390], [100, -390], [150, -440], [200, -440], [250, -390], [150, -290], [50, -290], [200, -140], [200, -90], [250, -40], [250, 60], [350, 160], [350, 410]]},
+                 {"kind": "Yellow", "at": [360, -440], "solution": [[360, -440], [210, -290], [-40, -290], [-190, -140], [-190, -90], [-240, -40], [-240, 160], [-340, 260], [-340, 410]]}],
+     "houses": [("Green", [0, 420]), ("Blue", [360, 420]), ("Yellow", [-360, 420])],
+     "roads": [{"y": -150, "duration": 1.4}],
+     "losses": [{"hazard": "vehicle", "walkers": [[[-360, -440], [-360, -350]], [[0, -440], [0, -350]],
+                                                  pace([[360, -440]], [360, -150], [480, -150], 10)]}]},
+    # 60: the last level: four walkers wait out the bus, pass four gates of one group together, then
+    # swap houses in pairs beyond them.
+    {"walkers": [{"kind": "Green", "at": [-390, -440], "solution": [[-390, -440], [-340, -390], [-140, -390], [-90, -340], [-140, -290], [-40, -190], [-40, -140], [-90, -90], [-90, 410]]},
+                 {"kind": "Blue", "at": [-130, -440], "solution": [[-130, -440], [-180, -390], [-180, -290], [-280, -190], [-380, -190], [-330, -240], [-280, -190], [-180, -190], [-180, 210], [-380, 410]]},
+                 {"kind": "Pink", "at": [130, -440], "solution": [[130, -440], [180, -390], [180, -290], [280, -190], [330, -190], [330, 260], [380, 260], [380, 410]]},
+                 {"kind": "Yellow", "at": [390, -440], "solution": [[390, -440], [340, -390], [240, -390], [190, -340], [190, -140], [140, -90], [140, 410]]}],
+     "houses": [("Green", [-130, 420]), ("Blue", [-390, 420]), ("Pink", [390, 420]), ("Yellow", [130, 420])],
+     "roads": [{"y": -50, "reverse": True, "duration": 1.4, "vehicle": "Bus"}],
+     "walls": [[-507, 200, 66, 70], [-260, 200, 90, 70], [0, 200, 90, 70], [260, 200, 90, 70], [507, 200, 66, 70]],
+     "barriers": [[{"at": [x, 200], "size": [170, 110]} for x in (-390, -130, 130, 390)]],
+     "diamonds": [[x, 100] for x in (-390, 390)],
+     "losses": [{"hazard": "vehicle", "walkers": [pace([[-390, -440]], [-390, -50], [-500, -50], 10)] +
+                 [[[x, -440], [x, -350]] for x in (-130, 130, 390)]}]},
+]
+
+
 # Small fixed levels for the rule tests (tests/data/levels/rules): each shows some rules on its
 # own and is never changed to suit the shipped levels.
 TEST_LEVELS = {
