@@ -98,8 +98,9 @@ std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string*
   engine->addSystem(std::make_unique<fp::UiSystem>());
   engine->addSystem(std::make_unique<fp::PhysicsSystem>());
   engine->addSystem(std::make_unique<fp::TweenSystem>());
+  // A window opens its sound device after the first frame, which it then shows sooner.
   engine->addSystem(std::make_unique<fp::AudioSystem>(config.headless ? fp::AudioOutput::Silent
-                                                                      : fp::AudioOutput::Device));
+                                                                      : fp::AudioOutput::DeviceAfterFirstFrame));
   if (render) {
     // Headless, a frame is drawn only when a screenshot or a pixel read asks for it.
     render->setDrawOnDemand(config.headless && !config.drawEveryFrame);

@@ -15,7 +15,7 @@ namespace fp {
 class Resources;
 
 /// A loaded WAV sound (PCM 8/16/24/32-bit or 32/64-bit float, any channel count).
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   /// Loads "Sounds/coin" from resources/Sounds/coin.wav; null and error (naming path and file) on failure.
   static std::shared_ptr<AudioClip> loadAsset(Resources& resources, const std::string& path, std::string& error);

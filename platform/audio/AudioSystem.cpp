@@ -15,11 +15,36 @@ constexpr double kEndSlack = 1e-6;
 }  // namespace
 
 AudioSystem::AudioSystem(AudioOutput output) {
-  if (output != AudioOutput::Device) return;
+  if (output == AudioOutput::DeviceAfterFirstFrame) deviceWaiting_ = true;
+  else if (output == AudioOutput::Device) openDevice();
+}
+
+void AudioSystem::openDevice() {
+  deviceWaiting_ = false;
   std::string error;
   device_ = MixerDevice::open(error);
   if (device_) log::info("audio: playing through the '" + device_->driverName() + "' driver");
   else log::warning("audio: cannot open an audio device (" + error + "); sounds are silent from now on");
+  if (!device_) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    std::shared_ptr<const AudioClip> clip = std::move(v.clip);
+    if (!v.loop || !clip) {
+      it = voices_.erase(it);  // a one-shot of the first frame: its moment has passed
+      continue;
+    }
+    v.channel = device_->play(*clip, v.volume, true, it->first, error);
+    if (v.channel < 0) {
+      log::warning("audio: " + error);
+      it = voices_.erase(it);
+      continue;
+    }
+    ++it;
+  }
+}
+
+void AudioSystem::input(Engine&) {
+  if (deviceWaiting_ && frameSeen_) openDevice();
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -29,7 +54,8 @@ double AudioSystem::now() { return Engine::hasCurrent() ? Engine::current().time
 VoiceId AudioSystem::startVoice(const AudioClip& clip, float volume, bool loop) {
   if (clip.frames() == 0) return 0;  // nothing to hear, and a looping empty clip would never end
   VoiceId id = nextId_++;
-  Voice v{now(), clip.length(), loop, -1};
+  Voice v{now(), clip.length(), loop, -1, volume, nullptr};
+  if (deviceWaiting_ && loop) v.clip = clip.shared_from_this();
   if (device_) {
     std::string error;
     v.channel = device_->play(clip, volume, loop, id, error);
@@ -51,7 +77,9 @@ void AudioSystem::stopVoice(VoiceId id) {
 
 void AudioSystem::setVoiceVolume(VoiceId id, float volume) {
   auto it = voices_.find(id);
-  if (it != voices_.end() && device_) device_->setVolume(it->second.channel, id, volume);
+  if (it == voices_.end()) return;
+  it->second.volume = volume;
+  if (device_) device_->setVolume(it->second.channel, id, volume);
 }
 
 bool AudioSystem::sounding(VoiceId id, const Voice& v) const {
@@ -69,6 +97,7 @@ std::size_t AudioSystem::soundingVoices() const {
 }
 
 void AudioSystem::endFrame(Engine&) {
+  frameSeen_ = true;
   std::erase_if(voices_, [&](auto& kv) { return !sounding(kv.first, kv.second); });
 }
 

@@ -21,6 +21,10 @@ class MixerDevice;
 enum class AudioOutput {
   Silent,  ///< Nothing is opened or heard; voices follow clip lengths on unscaled engine time.
   Device,  ///< The default audio device; falls back to Silent (with one warning) if it cannot open.
+  /// The device, opened at the start of the second frame so that it costs the first nothing.
+  /// Until then voices sound silently on the clock; looping ones still sounding carry on
+  /// through the device once it opens (a one-shot of the first frame stays silent).
+  DeviceAfterFirstFrame,
 };
 
 /// Identifies one started voice; 0 is none.
@@ -48,6 +52,11 @@ class AudioSystem : public System {
   /// Voices still sounding.
   [[nodiscard]] std::size_t soundingVoices() const;
 
+  /// With DeviceAfterFirstFrame: true until the device has been tried.
+  [[nodiscard]] bool deviceWaiting() const { return deviceWaiting_; }
+
+  /// Opens a waiting device once the first frame is over.
+  void input(Engine& engine) override;
   /// Forgets voices that have finished.
   void endFrame(Engine& engine) override;
 
@@ -57,13 +66,18 @@ class AudioSystem : public System {
     double length = 0;  // seconds
     bool loop = false;
     int channel = -1;   // mixer channel (device mode)
+    float volume = 1;
+    std::shared_ptr<const AudioClip> clip;  // kept while the device waits, for loops to carry on
   };
+  void openDevice();
   [[nodiscard]] static double now();
   [[nodiscard]] bool sounding(VoiceId id, const Voice& v) const;
 
   std::unique_ptr<MixerDevice> device_;
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId nextId_ = 1;
+  bool deviceWaiting_ = false;
+  bool frameSeen_ = false;
 };
 
 }  // namespace fp

@@ -121,4 +121,30 @@ TEST(AudioDeviceTest, OnlyOneSystemOwnsTheDevice) {
   EXPECT_TRUE(log.contains("already open"));
 }
 
+TEST(AudioDeviceTest, DeviceAfterFirstFrameOpensInTheSecondAndCarriesLoopsOver) {
+  if (!hasDriver("dummy")) GTEST_SKIP() << "this SDL has no dummy audio driver";
+  DriverScope driver("dummy");
+  fp::Engine engine;
+  auto* audio = engine.addSystem(std::make_unique<fp::AudioSystem>(fp::AudioOutput::DeviceAfterFirstFrame));
+  EXPECT_TRUE(audio->isSilent());
+  EXPECT_TRUE(audio->deviceWaiting());
+  auto* music = engine.createObject("music")->addComponent<fp::AudioSource>();
+  music->setClip(load(engine, "Sounds/music"));
+  music->setLoop(true);
+  music->play();
+  auto* effects = engine.createObject("effects")->addComponent<fp::AudioSource>();
+  effects->playOneShot(*load(engine, "Sounds/level_complete"));
+  engine.runFrame(1 / 60.0f);
+  EXPECT_TRUE(audio->isSilent()) << "the first frame runs without the device";
+  EXPECT_EQ(audio->soundingVoices(), 2u);
+  engine.runFrame(1 / 60.0f);
+  EXPECT_FALSE(audio->deviceWaiting());
+  ASSERT_FALSE(audio->isSilent());
+  EXPECT_TRUE(music->isPlaying()) << "the loop carries on through the device";
+  EXPECT_FALSE(effects->isPlaying());
+  EXPECT_EQ(audio->soundingVoices(), 1u);
+  music->stop();
+  EXPECT_EQ(audio->soundingVoices(), 0u);
+}
+
 }  // namespace
