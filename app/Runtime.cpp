@@ -10,6 +10,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/net/WebClient.h"
+#include "platform/render/RasterDiskCache.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
@@ -22,6 +23,7 @@ Runtime::~Runtime() {
   engine_.reset();  // components may write settings while they are destroyed
   if (store_) store_->endFrame();
   fp::SettingsStore::setCurrent(nullptr);
+  fp::RasterDiskCache::setShared(nullptr);
 }
 
 bool Runtime::start(std::string* error) {
@@ -38,6 +40,8 @@ bool Runtime::start(std::string* error) {
   config.settings = store_.get();
   config.sdkConfig = options_.sdkConfig;
   config.dataDir = fp::dataDirectory(options_.dataDir).string();
+  // The full-screen art rasterised by an earlier run is read back instead of made again.
+  fp::RasterDiskCache::setShared(std::make_shared<fp::RasterDiskCache>(fp::dataDirectory(options_.dataDir) / "rasters"));
   if (options_.promoBase) game::CP_Manager::setAddressBase(*options_.promoBase);
   engine_ = buildEngine(config, error);
   if (!engine_) return false;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/render/RasterDiskCache.h"
 #include "platform/render/RenderSupport.h"
 #include "platform/render/Texture.h"
 
@@ -74,7 +75,9 @@ std::shared_ptr<Sprite> Sprite::fromSvgData(std::string_view svg, std::string_vi
     setError(error, std::string(name) + ": SVG has no width/height or viewBox, so it has no native size");
     return nullptr;
   }
-  return std::shared_ptr<Sprite>(new Sprite(new Handle{h}, nullptr, size));
+  std::shared_ptr<Sprite> sprite(new Sprite(new Handle{h}, nullptr, size));
+  sprite->contentHash_ = RasterDiskCache::hash({reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
+  return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::loadFile(const std::string& path, std::string* error) {
@@ -99,7 +102,13 @@ std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, std::span<cons
 
 SurfacePtr Sprite::rasterise(int width, int height) const {
   ++rasterCount_;
-  return render(width, height);
+  // Full-screen art is read back from an earlier run's file when there is one.
+  RasterDiskCache* disk = handle_ && RasterDiskCache::worthKeeping(width, height) ? RasterDiskCache::shared() : nullptr;
+  if (!disk) return render(width, height);
+  if (SurfacePtr kept = disk->load(contentHash_, width, height)) return kept;
+  SurfacePtr made = render(width, height);
+  if (made) disk->store(contentHash_, *made);
+  return made;
 }
 
 namespace {

@@ -33,6 +33,8 @@ class Sprite {
   [[nodiscard]] bool isVector() const { return handle_ != nullptr; }  ///< False for fromPixels.
   [[nodiscard]] std::uint64_t id() const { return id_; }         ///< Process-unique id (cache key).
   [[nodiscard]] int rasterCount() const { return rasterCount_; }  ///< Rasterisations so far.
+  /// A hash of the SVG text (0 for raster sprites): the same art in another run has the same one.
+  [[nodiscard]] std::uint64_t contentHash() const { return contentHash_; }
   /// New straight-alpha surface of the art stretched to width x height (native size for rasters).
   [[nodiscard]] SurfacePtr rasterise(int width, int height) const;
   /// The one opaque colour of art that is a single flat colour at every size (a plain white
@@ -49,6 +51,7 @@ class Sprite {
   SurfacePtr pixels_;         // raster sprites only
   Vec2 nativeSize_;
   std::uint64_t id_;
+  std::uint64_t contentHash_ = 0;
   mutable int rasterCount_ = 0;
   mutable bool flatKnown_ = false;
   mutable std::optional<Color> flat_;
