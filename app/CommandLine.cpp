@@ -107,8 +107,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (a == "--screen") {
         // The screens are laid out for portrait phones and tablets only: refuse rather than play clipped.
         if (const auto p = fp::ScreenProfile::byName(v); p && p->width > p->height) {
-          r.error = "fourpaths: --screen " + v + " is landscape; Four Paths plays upright only, with the width at most the height (e.g. " +
-                    std::to_string(p->height) + "x" + std::to_string(p->width) + ")";
+          // Appended piece by piece: g++ 12 warns falsely about "literal" + std::string at -O3.
+          r.error = "fourpaths: --screen ";
+          r.error += v;
+          r.error += " is landscape; Four Paths plays upright only, with the width at most the height (e.g. ";
+          r.error += std::to_string(p->height);
+          r.error += 'x';
+          r.error += std::to_string(p->width);
+          r.error += ')';
           return r;
         }
       }
