@@ -17,11 +17,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
+#include "support/RuleLevel.h"
 #include "support/RecordingAds.h"
 
 namespace {
 
 using fp::test::GameWorld;
+using fp::test::RuleLevel;
 
 int loads(GameWorld& w) { return w.engine().scenes().loadCount(); }
 game::GameManager& state() { return *game::GameManager::Instance; }
@@ -51,17 +53,18 @@ struct OutOfRange {
 class OutOfRangeTest : public ::testing::TestWithParam<OutOfRange> {};
 
 TEST_P(OutOfRangeTest, ALevelNumberOutsideTheShippedLevelsOpensARealLevelAndSaysSo) {
-  GameWorld w;
+  RuleLevel w("walkers");
   w.startLevel(1);
   const int n = shipped();
   const int levelNo = GetParam().levelNo == 1000 ? n : GetParam().levelNo;
   const int expected = GetParam().expected == 0 ? n : GetParam().expected;
+  w.install("pair", expected);  // the level that should open alone has a pink walker
   fp::LogCapture log;
   state().LevelNo = levelNo;
   w.engine().scenes().loadScene("GamePlay");
   w.frames(12);
   ASSERT_NE(w.level(), nullptr);
-  EXPECT_EQ(w.level()->object().name(), "Level " + std::to_string(expected));
+  EXPECT_NE(w.drawer("Pink"), nullptr) << "level " << expected << "'s template is placed";
   EXPECT_EQ(w.manager()->Level_Text->text, "Level " + std::to_string(expected));
   EXPECT_EQ(state().LevelNo, expected - 1);
   EXPECT_TRUE(log.contains("Level " + std::to_string(levelNo + 1) + " is not a shipped level"));
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, OutOfRangeTest,
                                            OutOfRange{-5, 1}));
 
 TEST(LevelEndTest, TheHintIsNeverSpentWithoutALevel) {
-  GameWorld w;
+  RuleLevel w("walkers");
   w.startLevel(1);
   w.engine().destroyImmediate(&w.level()->object());
   ASSERT_EQ(w.level(), nullptr);
@@ -89,7 +92,7 @@ TEST(LevelEndTest, TheHintIsNeverSpentWithoutALevel) {
 TEST(LevelEndTest, WithoutAReadyAdvertisementTheBonusTakesNoPressAndClaimStillPaysAndGoesOn) {
   for (bool withManager : {true, false}) {
     SCOPED_TRACE(withManager ? "an ad manager with nothing ready" : "no ad manager");
-    GameWorld w;
+    RuleLevel w("walkers");
     std::unique_ptr<RecordingAds> notReady;
     std::unique_ptr<NoAds> none;
     if (withManager) {
@@ -118,7 +121,7 @@ TEST(LevelEndTest, WithoutAReadyAdvertisementTheBonusTakesNoPressAndClaimStillPa
 }
 
 TEST(LevelEndTest, AReadyAdvertisementMakesTheBonusAvailableAndADroppedOneStillLetsClaimPay) {
-  GameWorld w;
+  RuleLevel w("walkers");
   RecordingAds ads;
   win(w, 5, 3);
   fp::Button* bonus = w.manager()->Bonus_Button.get();
@@ -137,7 +140,7 @@ TEST(LevelEndTest, AReadyAdvertisementMakesTheBonusAvailableAndADroppedOneStillL
 }
 
 TEST(LevelEndTest, TheHintsAdvertisementFaceIsUnavailableUntilAnAdvertisementIsReady) {
-  GameWorld w;
+  RuleLevel w("walkers");
   RecordingAds ads;
   ads.rewardReady = false;
   w.settings().setInt("Update", 1);
@@ -176,7 +179,7 @@ void PrintTo(const SecondPress& p, std::ostream* os) { *os << p.name; }
 class SecondPressTest : public ::testing::TestWithParam<SecondPress> {};
 
 TEST_P(SecondPressTest, ASecondPressLoadsAtOnceAndPaysTheGemsOnce) {
-  GameWorld w;
+  RuleLevel w("walkers");
   RecordingAds ads;
   win(w, 5, 3);
   const int before = loads(w);
@@ -205,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelEndTest, ASecondPressDuringTheBonusCountUpPaysTheBonusToo) {
-  GameWorld w;
+  RuleLevel w("walkers");
   RecordingAds ads;
   win(w, 5, 0);
   w.manager()->Give_Germs(true);
@@ -221,7 +224,8 @@ TEST(LevelEndTest, ASecondPressDuringTheBonusCountUpPaysTheBonusToo) {
 // ---- the last level and the collected line -------------------------------------------------
 
 TEST(LevelEndTest, TheLastLevelsPanelSaysAllLevelsDoneAndASecondPressGoesOnToLevelOne) {
-  GameWorld w;
+  RuleLevel w("walkers");
+  w.install("pair", 1);  // level 1 alone has a pink walker
   w.startLevel(1);
   const int last = shipped();
   win(w, last, 0);
@@ -232,7 +236,7 @@ TEST(LevelEndTest, TheLastLevelsPanelSaysAllLevelsDoneAndASecondPressGoesOnToLev
   w.frames(1);
   EXPECT_EQ(state().LevelNo, 0);
   w.frames(12);
-  EXPECT_EQ(w.level()->object().name(), "Level 1");
+  EXPECT_NE(w.drawer("Pink"), nullptr) << "level 1 is placed again";
   EXPECT_FALSE(w.manager()->All_Done->activeSelf());
   win(w, 2, 0);
   EXPECT_FALSE(w.manager()->All_Done->activeSelf());
@@ -240,7 +244,7 @@ TEST(LevelEndTest, TheLastLevelsPanelSaysAllLevelsDoneAndASecondPressGoesOnToLev
 
 TEST(LevelEndTest, TheCollectedLineShowsOnlyWhenSomethingWasCollected) {
   for (int diamonds : {0, 2}) {
-    GameWorld w;
+    RuleLevel w("walkers");
     win(w, 5, diamonds);
     EXPECT_EQ(w.manager()->Collected_Germs->object().activeInHierarchy(), diamonds > 0) << diamonds;
   }
@@ -251,7 +255,7 @@ TEST(LevelEndTest, TheCollectedLineShowsOnlyWhenSomethingWasCollected) {
 namespace {
 
 TEST(LevelEndTest, AWinLiftsTheGemCounterAboveTheDim) {
-  GameWorld w;
+  RuleLevel w("walkers");
   w.startLevel(1);
   game::GamePlayManager* m = w.manager();
   ASSERT_TRUE(m->Gem_Counter_Front);
