@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
 #include "support/RecordingAds.h"
+#include "support/RuleLevel.h"
 
 namespace {
 
@@ -26,17 +27,11 @@ class AdsAndPromotionCallsTest : public ::testing::Test {
   // The doubles outlive the game, so the scene's own managers find them in place and step aside.
   fp::test::RecordingAds ads;
   fp::test::RecordingPromotion promo;
-  std::unique_ptr<GameWorld> w;
+  std::unique_ptr<fp::test::RuleLevel> w;
 
   /// Level n is the test level "walkers"; `adsKey` is the saved "Ads" count before it starts.
   game::GamePlayManager& play(int n, int adsKey = 0) {
-    w = std::make_unique<GameWorld>();
-    auto proto = w->engine().resources().loadFile(FP_TEST_DATA "/levels/rules/walkers.json", "walkers.json");
-    EXPECT_TRUE(proto);
-    w->engine().resources().cache()[{std::type_index(typeid(fp::Prototype)), "Prefebs/Levels/" + std::to_string(n)}] =
-        proto;
-    w->settings().setInt("Ads", adsKey);
-    w->startLevel(n, 1);
+    w = std::make_unique<fp::test::RuleLevel>("walkers", fp::test::RuleLevel::Setup().on(n).saved("Ads", adsKey));
     EXPECT_NE(w->manager(), nullptr);
     return *w->manager();
   }
