@@ -94,8 +94,9 @@ void Character::Move_Player() {
                      .setEase(fp::Ease::Linear)
                      .setSnapping(false)
                      .setOwner(*this)
-                     .onPlay([this, at, target] {
-                       if (at >= 1) SetDirection(points[size_t(at - 1)].x, target.x);
+                     .onPlay([this, at] {  // two words: held inside the callback, not on the heap
+                       if (at >= 1 && size_t(at) < points.size())
+                         SetDirection(points[size_t(at - 1)].x, points[size_t(at)].x);
                      })
                      .onComplete([this] {
                        count++;

@@ -34,21 +34,29 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::propagateActive(bool wasActive) {
   bool now = !wasActive;
-  // Copy: onEnable/onDisable may add components or children.
-  std::vector<Component*> comps;
+  // Copies, since onEnable/onDisable may add components or children: on stacks kept between
+  // calls (the walk recurses), so switching a subtree on or off allocates nothing once warm.
+  static thread_local std::vector<Component*> comps;
+  static thread_local std::vector<Handle<SceneObject>> kids;
+  const size_t compBase = comps.size();
   for (auto& c : components_) comps.push_back(c.get());
-  for (Component* c : comps) {
+  const size_t compEnd = comps.size();
+  for (size_t i = compBase; i < compEnd; ++i) {
+    Component* c = comps[i];
     if (now) {
       if (c->enabled()) engine_.wake(c);
     } else {
       engine_.disableComponent(c);
     }
   }
+  comps.resize(compBase);
   if (!now) engine_.stopCoroutines(this);
-  std::vector<Handle<SceneObject>> kids;
+  const size_t kidBase = kids.size();
   for (auto& c : children_) kids.emplace_back(c.get());
-  for (auto& h : kids)
-    if (SceneObject* k = h.get(); k && k->activeSelf_) k->propagateActive(wasActive);
+  const size_t kidEnd = kids.size();
+  for (size_t i = kidBase; i < kidEnd; ++i)
+    if (SceneObject* k = kids[i].get(); k && k->activeSelf_) k->propagateActive(wasActive);
+  kids.resize(kidBase);
 }
 
 int SceneObject::siblingIndex() const {

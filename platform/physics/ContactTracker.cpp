@@ -132,9 +132,10 @@ void ContactTracker::emitEnd(const Open& o) {
 }
 
 void ContactTracker::process() {
-  auto records = std::move(records_);
+  processing_.swap(records_);  // both keep their capacity
   records_.clear();
-  for (const Record& r : records) fold(r);
+  for (const Record& r : processing_) fold(r);
+  processing_.clear();
   for (auto it = open_.begin(); it != open_.end();) {
     if (it->second.pendingEnd && !it->second.sources) {
       Open ended = it->second;
@@ -182,22 +183,24 @@ void ContactTracker::sendSide(const Event& e, bool fromA) {
   Collider2D* self = selfH.get();
   if (!self || !otherH) return;
   // The collider's object, and its rigid body's object when the collider sits on a child.
-  std::vector<Handle<SceneObject>> receivers{&self->object()};
+  Handle<SceneObject> receivers[2] = {&self->object(), nullptr};
   if (Rigidbody2D* rb = self->attachedRigidbody(); rb && &rb->object() != &self->object())
-    receivers.emplace_back(&rb->object());
+    receivers[1] = &rb->object();
   for (auto& ro : receivers) {
     SceneObject* o = ro.get();
     if (!o || o->pendingDestroy() || !o->activeInHierarchy()) continue;
-    std::vector<Handle<Component>> comps;
-    comps.reserve(o->components().size());
-    for (auto& c : o->components()) comps.emplace_back(c.get());
-    for (auto& hc : comps) {
+    // The receivers' components go on a stack kept between calls (a callback may deliver again),
+    // so a contact allocates nothing once the stack has grown.
+    const size_t base = receiverStack_.size();
+    for (auto& c : o->components()) receiverStack_.emplace_back(c.get());
+    const size_t end = receiverStack_.size();
+    for (size_t i = base; i < end; ++i) {
       // Re-resolve before each call: a receiver may destroy or disable anything.
-      Component* c = hc.get();
+      Component* c = receiverStack_[i].get();
       Collider2D* mine = selfH.get();
       Collider2D* other = otherH.get();
       if (!c || !mine || !other || !c->enabled()) continue;
-      if (c->object().pendingDestroy()) break;
+      if (c->object().pendingDestroy()) break;  // the stack is popped below
       if (e.trigger) {
         if (e.begin) c->onTriggerEnter(*other);
         else c->onTriggerExit(*other);
@@ -207,6 +210,7 @@ void ContactTracker::sendSide(const Event& e, bool fromA) {
         else c->onCollisionEnd(col);
       }
     }
+    receiverStack_.resize(base);
   }
 }
 

@@ -15,6 +15,7 @@
 namespace fp {
 
 class Collider2D;
+class Component;
 
 class ContactTracker : public b2ContactListener {
  public:
@@ -85,6 +86,8 @@ class ContactTracker : public b2ContactListener {
   void sendSide(const Event& e, bool fromA);
 
   std::vector<Record> records_;
+  std::vector<Record> processing_;               // records_ of the pass being folded
+  std::vector<Handle<Component>> receiverStack_;  // components of the objects being told
   std::unordered_map<Key, Open, KeyHash> open_;
   std::vector<Event> events_;
   bool inStep_ = false;
