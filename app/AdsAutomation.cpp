@@ -1,7 +1,10 @@
 #include "app/AdsAutomation.h"
 
+#include "game/advertising/AdScreen.h"
 #include "game/advertising/AdsManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/Sdk.h"
 
 namespace app {
@@ -72,6 +75,19 @@ bool runAdsCommand(const json& cmd, const std::string& c, json& out, const std::
       return fail("the ad cannot be closed yet: " + std::to_string(now ? now->secondsUntilClosable() : 0) + " s left"),
              true;
     advance(1);
+  } else if (c == "tap_banner") {
+    // A finger on the banner as drawn: press and release at the middle of its rect.
+    auto* screen = fp::Engine::current().findObjectOfType<game::AdScreen>();
+    const auto index = static_cast<size_t>(cmd.value("index", 0));
+    if (!screen || index >= screen->bannerRects().size()) return fail("no banner is drawn there"), true;
+    const fp::Rect r = screen->bannerRects()[index];
+    const fp::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    fp::Input::injectPointerDown(at);
+    advance(1);
+    fp::Input::injectPointerUp(at);
+    advance(2);
+    const auto session = Sdk::ads().fullScreenSession();
+    out["opened"] = session && session->format == fp::sdk::AdFormat::Banner;
   } else if (c == "app") {
     const std::string state = cmd.value("state", "");
     if (state != "background" && state != "foreground")

@@ -139,6 +139,24 @@ TEST(AdsFlow, TheThirdLevelStartShowsAnInterstitialBehindItsLoadingScreen) {
     EXPECT_TRUE(has(r[7]["events"], e)) << e << " in " << r[7].dump();
 }
 
+TEST(AdsFlow, ATapOnABannerOpensTheAdvertisersPageAndCloseAdTakesItDown) {
+  std::vector<json> s = {
+      {{"cmd", "seconds"}, {"s", 2}},
+      {{"cmd", "tap_banner"}, {"index", 5}},  // only two are drawn
+      {{"cmd", "tap_banner"}},
+      {{"cmd", "ads"}},
+      {{"cmd", "close_ad"}},
+      {{"cmd", "ads"}},
+  };
+  auto answers = runScript(s, "--level 1", "fourpaths-ads-tap");
+  ASSERT_EQ(answers.size(), 6u) << json(answers).dump();
+  EXPECT_FALSE(answers[1]["ok"]) << answers[1].dump();
+  EXPECT_TRUE(answers[2]["opened"]) << answers[2].dump();
+  EXPECT_EQ(answers[3]["on_screen"], "banner");
+  EXPECT_EQ(answers[4]["format"], "banner");
+  EXPECT_EQ(answers[5]["on_screen"], nullptr);
+}
+
 TEST(AdsFlow, TheAppOpenAdComesWithTheReturnToTheForeground) {
   std::vector<json> s = {
       {{"cmd", "seconds"}, {"s", 1.5}},
