@@ -37,7 +37,7 @@ void BM_SearchLevel(benchmark::State& state) {
   }
   report(state, r);
 }
-BENCHMARK(BM_SearchLevel)->DenseRange(1, 30)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchLevel)->DenseRange(1, 60)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // What solve-levels does per level: search, then play the plan on the three screens until one wins.
 void BM_SolveLevel(benchmark::State& state) {
@@ -49,7 +49,7 @@ void BM_SolveLevel(benchmark::State& state) {
   }
   report(state, r);
 }
-BENCHMARK(BM_SolveLevel)->DenseRange(1, 30)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SolveLevel)->DenseRange(1, 60)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Level 30 (four walkers, a bus, a barrier group across) with its first k walkers.
 void BM_SearchWalkers(benchmark::State& state) {
