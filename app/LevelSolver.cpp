@@ -312,6 +312,7 @@ class Planner {
   // home from every cell; false (and why) when the walker has no way home even in an empty level.
   bool prepare(size_t w, const std::vector<Track>& planned, std::vector<char>& free, std::vector<char>& goal,
                std::vector<float>& h, int& start, std::string* why) {
+    shiftedFor_ = -1;
     const auto& walker = m_.walkers[w];
     const float cell = lim_.cell;
     // The grid goes through the walker's start, so the path begins where the finger goes down.
@@ -374,12 +375,18 @@ class Planner {
 
   // Whether walker w's path still holds against `others` when the walker keeps `shift` canvas units behind
   // its own clock (ahead when negative): the figure of how exactly the player must time it.
+  // The grid and the barrier spans depend on the walker and the others only, not on the shift, so they
+  // are laid once for a run of shifts of one walker.
   bool holdsShifted(size_t w, const std::vector<Vec2>& path, float shift, const std::vector<Track>& others) {
-    std::vector<char> free, goal;
-    std::vector<float> h;
-    int start = -1;
-    std::string why;
-    if (!prepare(w, others, free, goal, h, start, &why)) return false;
+    if (shiftedFor_ != int(w)) {
+      std::vector<char> free, goal;
+      std::vector<float> h;
+      int start = -1;
+      std::string why;
+      shiftedFor_ = -1;
+      if (!prepare(w, others, free, goal, h, start, &why)) return false;
+      shiftedFor_ = int(w);
+    }
     const auto cum = cumulative(path);
     const float step = lim_.cell / 2;  // the points the search itself checked
     for (float t = 0; t < shift; t += step)  // late: it stands at its start meanwhile
@@ -655,6 +662,7 @@ class Planner {
   Vec2 offset_;
   Vec2 origin_;
   int nx_ = 0, ny_ = 0;
+  int shiftedFor_ = -1;  // the walker the grid is laid for by holdsShifted, if any
 };
 
 // One search at the given margins; true when `accept` took a plan.
