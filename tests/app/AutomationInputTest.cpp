@@ -152,6 +152,8 @@ struct LiveGame {
   FILE* to = nullptr;
   FILE* from = nullptr;
   LiveGame(const fs::path& dataDir) {
+    // A write to a game just killed must fail with EPIPE, not end the test program.
+    ::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid = fork();
