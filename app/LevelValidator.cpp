@@ -230,10 +230,14 @@ LevelRun playLevel(const LevelSolution& solution, const std::string& screen, boo
 
 LevelRun playIntended(const LevelSolution& solution, const std::string& screen) {
   LevelRun run = play(solution, solution.intended, std::vector<float>(solution.intended.size(), 1.0f), screen);
-  if (run.problem.empty() && !run.won)
-    run.problem = run.lost ? "the intended way lost the level" +
-                                 (run.failedOn.empty() ? "" : " (a walker touched '" + run.failedOn + "')")
-                           : "the level was not decided in time";
+  if (run.problem.empty() && !run.won) {
+    if (!run.lost) {
+      run.problem = "the level was not decided in time";
+    } else {
+      run.problem = "the intended way lost the level";
+      if (!run.failedOn.empty()) run.problem.append(" (a walker touched '").append(run.failedOn).append("')");
+    }
+  }
   return run;
 }
 
