@@ -1,6 +1,10 @@
 // A rendered 1080x1920 gameplay frame with the small banner on screen against the same frame
-// without it (the banner is a few UI rects and two texts over the level).
+// without it (the banner is one opaque raster over the level). The second argument 1 draws
+// every frame whole (no dirty regions), which leaves only the cut-out of the background under
+// the banner to keep the two frames alike.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "game/advertising/AdsManager.h"
 #include "platform/core/Log.h"
@@ -31,7 +35,7 @@ fp::test::GameWorld& world() {
 }
 
 void BM_GameplayFrame(benchmark::State& state) {
-  const bool banner = state.range(0) != 0;
+  const bool banner = state.range(0) != 0, whole = state.range(1) != 0;
   fp::test::GameWorld& w = world();
   game::AdsManager* m = game::AdsManager::Instance;
   if (!m) {
@@ -49,6 +53,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     return;
   }
   render->setDrawOnDemand(false);  // every frame is drawn, as in the window
+  render->renderer().setDirtyRegions(!whole);
   w.frames(3);                     // warm the raster caches
   if (fp::sdk::Sdk::ads().bannersOnScreen().size() != (banner ? 1u : 0u)) {
     state.SkipWithError("the banner is not as asked");
@@ -57,8 +62,18 @@ void BM_GameplayFrame(benchmark::State& state) {
   const long drawnBefore = render->framesDrawn();
   for (auto _ : state) w.engine().runFrame(fp::kFixedFrameTime);
   if (render->framesDrawn() - drawnBefore != long(state.iterations())) state.SkipWithError("frames were not drawn");
-  state.SetLabel(banner ? "with the small banner" : "without a banner");
+  state.counters["drawn_pixels"] = double(render->renderer().frameStats().dirtyPixels);
+  state.counters["hidden_pixels"] = double(render->renderer().frameStats().hiddenPixels);
+  render->renderer().setDirtyRegions(true);
+  state.SetLabel(std::string(banner ? "with the small banner" : "without a banner") + (whole ? ", whole frames" : ""));
 }
-BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameplayFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -137,6 +137,7 @@ void BM_Frame64Walkers(benchmark::State& state) {
   auto body = art("Characters/Blue 1/body"), head = art("Characters/Blue 1/head");
   auto arm = art("Characters/Blue 1/arm"), leg = art("Characters/Blue 1/leg");
   auto r = fp::Renderer::createHeadless(kWidth, kHeight);
+  r->setDirtyRegions(state.range(0) == 0);  // 1: every frame drawn whole, the sprites' own cost
   int frame = 0;
   for (auto _ : state) {
     drawBackground(*r, *background);
@@ -154,7 +155,7 @@ void BM_Frame64Walkers(benchmark::State& state) {
     r->endFrame();
   }
 }
-BENCHMARK(BM_Frame64Walkers)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame64Walkers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The level-complete dim: a 16x16 white sprite stretched over the screen, tinted half black.
 void BM_FrameDim(benchmark::State& state) {
