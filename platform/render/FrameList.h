@@ -105,6 +105,7 @@ class FrameList {
   static constexpr int kTile = 32;
   // A hidden part smaller than this is drawn over anyway: cutting it out costs more draws than it saves.
   static constexpr long long kMinCutOut = 1024;
+  static constexpr std::size_t kMaxPieces = 16;
   static long long area(const PixelBox& b) {
     return b.empty() ? 0 : static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
   }
@@ -159,28 +160,52 @@ void FrameList::execute(int width, int height, Clear&& clear, Draw&& draw, Clip&
           stats_.hiddenPixels += area(seen);
           continue;
         }
-        // The largest part a later opaque draw hides is cut out: what is left is drawn in up to four pieces.
-        PixelBox under;
-        for (int j : opaque_)
-          if (static_cast<std::size_t>(j) > i) {
-            const PixelBox o = commands_[static_cast<std::size_t>(j)].cover.intersect(seen);
-            if (!o.empty() && area(o) > area(under)) under = o;
-          }
+        // The parts later opaque draws hide are cut out (each at least kMinCutOut pixels): what is
+        // left is drawn in clipped pieces.
         ++stats_.drawn;
-        if (area(under) < kMinCutOut) {
+        std::array<PixelBox, kMaxPieces> pieces{seen};
+        std::size_t count = 1;
+        for (int j : opaque_) {
+          if (static_cast<std::size_t>(j) <= i) continue;
+          const PixelBox& cover = commands_[static_cast<std::size_t>(j)].cover;
+          if (area(cover.intersect(seen)) < kMinCutOut) continue;
+          std::array<PixelBox, kMaxPieces> next;
+          std::size_t n = 0;
+          bool fits = true;
+          for (std::size_t k = 0; k < count && fits; ++k) {
+            const PixelBox p = pieces[k], under = cover.intersect(p);
+            if (under.empty()) {
+              next[n++] = p;
+              continue;
+            }
+            const PixelBox parts[4] = {{p.x0, p.y0, p.x1, under.y0},
+                                       {p.x0, under.y1, p.x1, p.y1},
+                                       {p.x0, under.y0, under.x0, under.y1},
+                                       {under.x1, under.y0, p.x1, under.y1}};
+            for (const PixelBox& part : parts)
+              if (!part.empty()) {
+                if (n == kMaxPieces) {
+                  fits = false;
+                  break;
+                }
+                next[n++] = part;
+              }
+          }
+          if (!fits) break;  // this cover is drawn over instead
+          pieces = next;
+          count = n;
+        }
+        if (count == 1 && pieces[0] == seen) {
           draw(c);
           continue;
         }
-        stats_.hiddenPixels += area(under);
-        const PixelBox pieces[4] = {{seen.x0, seen.y0, seen.x1, under.y0},
-                                    {seen.x0, under.y1, seen.x1, seen.y1},
-                                    {seen.x0, under.y0, under.x0, under.y1},
-                                    {under.x1, under.y0, seen.x1, under.y1}};
-        for (const PixelBox& piece : pieces)
-          if (!piece.empty()) {
-            clip(piece);
-            draw(c);
-          }
+        long long left = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+          left += area(pieces[k]);
+          clip(pieces[k]);
+          draw(c);
+        }
+        stats_.hiddenPixels += area(seen) - left;
         clip(r);
       }
     }

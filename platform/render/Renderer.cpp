@@ -147,7 +147,10 @@ bool Renderer::SizeSet::contains(std::uint64_t key) const {
 void Renderer::beginFrame(Color clear) {
   const SDL_Color c = render_detail::toSdlColor(clear);
   list_.begin(SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a));
-  cache_.holdEvictions(true);  // recorded draws point at their rasters until they are done
+  // Recorded draws point at their rasters until they are done; a measured frame records none.
+  // Whatever the last frame left undone is dropped with it.
+  cache_.holdEvictions(false);
+  cache_.holdEvictions(!measureOnly_);
   ++frame_;
   std::swap(sizesLastFrame_, sizesThisFrame_);
   sizesThisFrame_.clear();
@@ -156,6 +159,7 @@ void Renderer::beginFrame(Color clear) {
 void Renderer::beginRedraw(Color clear) {
   const SDL_Color c = render_detail::toSdlColor(clear);
   list_.begin(SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a));
+  cache_.holdEvictions(false);
   cache_.holdEvictions(true);
 }
 

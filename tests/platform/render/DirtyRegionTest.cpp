@@ -33,7 +33,7 @@ std::shared_ptr<Sprite> solid(int w, int h, std::uint8_t r, std::uint8_t g, std:
 
 struct Art {
   std::shared_ptr<Sprite> backdrop = quadrants(), badge = Sprite::loadFile(dataPath("badge.svg")),
-                          banner = solid(100, 20, 200, 60, 40);
+                          banner = solid(100, 20, 200, 60, 40), bar = solid(kW, 16, 30, 40, 120);
   std::shared_ptr<Font> font = Font::defaultFont();
 };
 
@@ -57,6 +57,7 @@ void drawScene(Renderer& r, const Art& a, int t, bool readMidFrame) {
              s % 10 < 5 ? kWhite : kYellow);
   if (s >= 10 && s <= 25)  // an opaque banner over the bottom, hiding what is drawn under it
     r.drawSprite(*a.banner, Affine2D::translation({80, 12}), {100, 20});
+  r.drawSprite(*a.bar, Affine2D::translation({kW / 2.0f, kH - 8.0f}), {kW, 16});  // an opaque top bar
   r.endFrame();
 }
 
@@ -140,15 +141,16 @@ TEST(DirtyRegion, DrawsUnderAnOpaqueOneAreLeftOutAndTheRestIsDrawnAroundIt) {
     r->drawSprite(*art.backdrop, Affine2D::translation({kW / 2.0f, kH / 2.0f}), {kW, kH});
     r->drawSprite(*art.badge, Affine2D::translation({80, hidden ? 12.0f : 60.0f}), {16, 16});
     r->drawSprite(*art.banner, Affine2D::translation({80, 12}), {100, 20});
+    r->drawSprite(*art.bar, Affine2D::translation({kW / 2.0f, kH - 8.0f}), {kW, 16});
     r->endFrame();
-    EXPECT_EQ(r->frameStats().commands, 3);
-    // The badge under the banner is left out; the backdrop is drawn around the banner.
+    EXPECT_EQ(r->frameStats().commands, 4);
+    // The badge under the banner is left out; the backdrop is drawn around the banner and the bar.
     EXPECT_EQ(r->frameStats().occluded, hidden ? 1 : 0);
-    EXPECT_EQ(r->frameStats().hiddenPixels, 100 * 20 + (hidden ? 16 * 16 : 0)) << "hidden " << hidden;
+    EXPECT_EQ(r->frameStats().hiddenPixels, 100 * 20 + kW * 16 + (hidden ? 16 * 16 : 0)) << "hidden " << hidden;
     EXPECT_TRUE(near(r->readPixel(80, 12), {200 / 255.0f, 60 / 255.0f, 40 / 255.0f, 1}));
     // The backdrop's bottom quadrants (red left, green right) on every side of the banner.
     const Probe around[] = {{5, 5, kRed}, {25, 12, kRed}, {135, 12, kGreen}, {60, 26, kRed}, {100, 26, kGreen},
-                            {60, 0, kRed}, {100, 1, kGreen}};
+                            {60, 0, kRed}, {100, 1, kGreen}, {60, kH - 17, kBlue}, {100, kH - 17, kYellow}};
     for (const Probe& p : around)
       EXPECT_TRUE(near(r->readPixel(p.x, p.y), p.color)) << "around the banner at " << p.x << "," << p.y;
     if (!hidden) {
