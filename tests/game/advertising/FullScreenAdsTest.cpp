@@ -9,6 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "game/level_play/GamePlayManager.h"
+#include "game/level_play/Level.h"
+#include "game/level_play/PathCreater.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -219,6 +222,15 @@ TEST(AppOpen, OfflineWhenItClosesTheSlotStaysEmpty) {
 
 // ---- What the player sees ----
 
+// A stroke from the level's green walker to its house in level canvas units, read from the placed
+// level, so these tests do not depend on where a shipped level puts them.
+std::vector<fp::Vec2> walkerToHouse(fp::test::GameWorld& w) {
+  auto at = [](fp::SceneObject& o) { return o.getComponent<fp::RectTransform>()->anchoredPosition(); };
+  const fp::Vec2 from = at(w.drawer("Green")->object());
+  const fp::Vec2 to = at(w.level()->Houses.front()->object());
+  return {from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to};
+}
+
 TEST(AdScreen, WhileAFullScreenAdIsUpTheGameUnderneathTakesNoTouch) {
   AdsRig rig;
   rig.initialisedManager();
@@ -228,7 +240,7 @@ TEST(AdScreen, WhileAFullScreenAdIsUpTheGameUnderneathTakesNoTouch) {
   rig.world().frames(2);
   ASSERT_TRUE(AdsRig::onScreen());
   // A drag from the walker: with the ad up, the drawer never hears of it.
-  const std::vector<fp::Vec2> stroke{{0, -420}, {0, 0}, {0, 420}};
+  const std::vector<fp::Vec2> stroke = walkerToHouse(rig.world());
   rig.world().drag(stroke);
   EXPECT_FALSE(manager->HintUse) << "the walker under the ad took the touch";
   rig.world().seconds(1);
@@ -269,7 +281,7 @@ TEST(AdScreen, ATapOnADrawnBannerOpensTheLabelledTestPageOverTheGameUntilItsClos
   EXPECT_EQ(format->text, "Banner: the advertiser's page");
   EXPECT_EQ(shown->find("Card")->find("Heading")->getComponent<fp::Text>()->text, "Test advertisement");
 
-  const std::vector<fp::Vec2> stroke{{0, -420}, {0, 0}, {0, 420}};
+  const std::vector<fp::Vec2> stroke = walkerToHouse(rig.world());
   rig.world().drag(stroke);
   EXPECT_FALSE(manager->HintUse) << "the walker under the page took the touch";
 
