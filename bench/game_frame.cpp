@@ -3,9 +3,6 @@
 // level-complete panel up, in the second after a loss and under the win's confetti. Each also
 // reports the heap allocations per frame.
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -15,24 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "support/GameWorld.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Every allocation of the process is counted; the benchmarks read the count around their frames.
-// (The compiler pairs the inlined malloc with the delete below and warns of a mismatch it cannot see.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingNew.h"
 
 namespace {
 
@@ -79,9 +59,9 @@ void timeFrames(benchmark::State& state, fp::test::GameWorld& w, int framesPerSe
       sinceSetup = 1;
       state.ResumeTiming();
     }
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = fp::bench::allocations();
     w.frames(1);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += fp::bench::allocations() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;

@@ -1,34 +1,14 @@
 // 2,000 running tweens (positions, local y, scales and floats, mixed eases, some yoyo) updated
 // one frame at a time. Counters: ns per tween per frame, and heap allocations per frame after
-// warm-up, counted by the replaced operator new below (it must stay at 0).
+// warm-up, counted by the replaced operator new of CountingNew.h (it must stay at 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/Tweens.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free themselves; the compiler cannot see that once inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingNew.h"
 
 namespace {
 
@@ -58,13 +38,13 @@ void BM_TweenUpdate(benchmark::State& state) {
   }
   system->step(engine.time().frameCount + 1, 0.016f, 0.016f);  // warm-up: tweens admitted and started
   long frame = engine.time().frameCount + 2;
-  long before = g_allocations.load();
+  long before = fp::bench::allocations();
   long frames = 0;
   for (auto _ : state) {
     system->step(frame++, 0.016f, 0.016f);
     ++frames;
   }
-  long allocations = g_allocations.load() - before;
+  long allocations = fp::bench::allocations() - before;
   if (system->activeCount() != size_t(kTweens)) state.SkipWithError("tweens stopped");
   state.SetItemsProcessed(state.iterations() * kTweens);
   state.counters["ns_per_tween"] =
@@ -82,11 +62,11 @@ void BM_TweenFrame(benchmark::State& state) {
   for (int i = 0; i < kTweens; ++i) objects.push_back(engine.createObject("o"));
   for (int i = 0; i < kTweens; ++i) fp::Tweens::move(*objects[i], {5, 5}, 1000).setLoops(-1, fp::LoopType::Yoyo);
   engine.runFrames(2);
-  long before = g_allocations.load();
+  long before = fp::bench::allocations();
   for (auto _ : state) engine.runFrame(1 / 60.0f);
   state.counters["ns_per_tween"] =
       benchmark::Counter(double(state.iterations()) * kTweens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs_per_frame"] = double(fp::bench::allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond);
 
