@@ -1,4 +1,5 @@
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenDef.h"
 
 #include <cmath>
 #include <limits>
@@ -56,13 +57,17 @@ void Tween::markDone() {
 }
 
 void Tween::reset() {
+  const TweenDef defaults;  // the one home of a tween's default settings
   kind_ = Kind::Float;
   state_ = State::Free;
-  ease_ = kDefaultEase;
-  loopType_ = LoopType::Restart;
-  unscaled_ = snapping_ = hasTarget_ = hasOwner_ = false;
-  loops_ = 1;
-  duration_ = delay_ = 0;
+  ease_ = defaults.ease;
+  loopType_ = defaults.loopType;
+  unscaled_ = defaults.updateUnscaled;
+  snapping_ = defaults.snapping;
+  hasTarget_ = hasOwner_ = false;
+  loops_ = defaults.loops;
+  delay_ = defaults.delay;
+  duration_ = 0;
   time_ = 0;
   loopTime_ = invDuration_ = 0;
   backwards_ = false;
