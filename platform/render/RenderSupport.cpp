@@ -1,17 +1,41 @@
 #include "platform/render/RenderSupport.h"
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <string>
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <sys/mman.h>
 
 #include "platform/core/Log.h"
 
 namespace fp {
 
-void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+namespace {
+
+// Below this a surface comes from SDL's own allocator: a mapping per small image wastes a page.
+constexpr std::size_t kMappedBytes = 256 * 1024;
+
+std::size_t mappedLength(const SDL_Surface& s) { return std::size_t(s.pitch) * std::size_t(s.h); }
+
+// A mapped surface marks itself by pointing its userdata at its own pixels.
+bool isMapped(const SDL_Surface& s) { return (s.flags & SDL_PREALLOC) && s.userdata && s.userdata == s.pixels; }
+
+}  // namespace
+
+void SurfaceDeleter::operator()(SDL_Surface* surface) const {
+  if (!surface) return;
+  void* mapping = nullptr;
+  std::size_t length = 0;
+  if (isMapped(*surface) && surface->refcount == 1) {
+    mapping = surface->pixels;
+    length = mappedLength(*surface);
+  }
+  SDL_FreeSurface(surface);
+  if (mapping) munmap(mapping, length);
+}
 
 namespace render_detail {
 
@@ -31,9 +55,22 @@ std::uint64_t nextOwnerId() {
 }
 
 SurfacePtr makeSurface(int width, int height) {
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
-  if (s) SDL_FillRect(s.get(), nullptr, 0);
-  return s;
+  const std::size_t length = std::size_t(std::max(width, 0)) * 4 * std::size_t(std::max(height, 0));
+  if (length < kMappedBytes) return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat));
+  // Fresh anonymous pages read as zero and cost nothing until written: a frame that is never drawn
+  // (a headless run that reads no pixel) never touches its 8 MB.
+  void* pixels = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pixels == MAP_FAILED) {
+    SDL_SetError("out of memory for a %dx%d surface", width, height);
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, kPixelFormat);
+  if (!s) {
+    munmap(pixels, length);
+    return nullptr;
+  }
+  s->userdata = pixels;
+  return SurfacePtr(s);
 }
 
 static Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
