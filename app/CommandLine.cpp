@@ -31,7 +31,7 @@ std::string usage() {
          "Options:\n"
          "  --help               show this text and exit\n"
          "  --headless           run without a window or sound, with a fixed frame time\n"
-         "  --frames N           run N frames, then quit (with --headless)\n"
+         "  --frames N           run N frames, then quit (headless, or in the window: N frames shown)\n"
          "  --level N            start level N (1 = the first level)\n"
          "  --scene NAME         start in the scene NAME instead of the first of the build list\n"
          "  --screen WxH|NAME    upright screen size in pixels (default 1080x1920), or a profile with its safe area:\n"
@@ -135,9 +135,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       r.error = "fourpaths: unknown option '" + a + "' (see --help)";
       return r;
     }
-  }
-  if (o.frames && !o.headless && !o.script) {
-    r.error = "fourpaths: --frames needs --headless";
   }
   return r;
 }

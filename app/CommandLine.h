@@ -9,7 +9,7 @@ namespace app {
 struct Options {
   bool help = false;
   bool headless = false;
-  std::optional<int> frames;           ///< --frames N: run N frames, then quit (headless)
+  std::optional<int> frames;           ///< --frames N: run N frames, then quit (headless or windowed)
   std::optional<int> level;            ///< --level N: start level N (1-based)
   std::optional<std::string> scene;    ///< --scene NAME: start in this scene
   std::string screen = "1080x1920";    ///< --screen WxH or a profile name

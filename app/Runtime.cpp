@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/EngineBuilder.h"
+#include "app/FramePacer.h"
 #include "game/GameSetup.h"
 #include "game/cross_promotion/CP_Manager.h"
 #include "game/level_play/SavedKeys.h"
@@ -12,11 +13,12 @@
 #include "platform/net/WebClient.h"
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WindowPresenter.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace app {
-Runtime::Runtime(Options options) : options_(std::move(options)) {}
+Runtime::Runtime(Options options) : options_(std::move(options)), started_(std::chrono::steady_clock::now()) {}
 
 Runtime::~Runtime() {
   fp::WebClient::shutdown();  // downloads still running are cancelled; quitting never waits on a server
@@ -80,18 +82,39 @@ int Runtime::run() {
     for (int i = 0; i < frames; ++i) step();
     return saveScreenshot() ? 0 : 1;
   }
-  // The window loop: real frame times, clamped so a stall does not jump the game ahead.
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  while (!game::quitRequested(*engine_)) {
-    auto now = clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (dt > 0.1f) dt = 0.1f;
-    engine_->runFrame(dt);
-    if (options_.frames && engine_->time().frameCount >= *options_.frames) break;
+  return runWindow();
+}
+
+int Runtime::runWindow() {
+  // Real frame times, paced to the display: the loop sleeps between frames instead of spinning.
+  const fp::WindowPresenter* presenter = nullptr;
+  if (auto* render = engine_->system<fp::RenderSystem>()) presenter = render->renderer().presenter();
+  FramePacer pacer(presenter ? presenter->refreshRate() : 0, PacingClock::steady());
+  long presented = 0;
+  bool waited = false;
+  while (!game::quitRequested(*engine_) && !(options_.frames && engine_->time().frameCount >= *options_.frames)) {
+    engine_->runFrame(pacer.nextFrame(waited));
+    const long now = presenter ? presenter->framesPresented() : 0;
+    if (presented == 0 && now > 0) logFirstPresent();
+    waited = now > presented && presenter->presentWaitsForDisplay();
+    presented = now;
   }
   return saveScreenshot() ? 0 : 1;
+}
+
+void Runtime::logFirstPresent() const {
+  using namespace std::chrono;
+  const auto unixMicros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+  const auto sinceStart = duration_cast<milliseconds>(steady_clock::now() - started_).count();
+  // Read by bench/window_startup.py; the unix time lets it count the process's start-up too.
+  std::string line = "window: first frame presented at ";  // appended: g++ 12 -O3 warns on literal + string
+  line += std::to_string(unixMicros / 1000000);
+  line += '.';
+  line += std::to_string(1000000 + unixMicros % 1000000).substr(1);
+  line += " s (unix time), ";
+  line += std::to_string(sinceStart);
+  line += " ms after the run began";
+  fp::log::debug(line);
 }
 
 bool Runtime::saveScreenshot() {

@@ -1,6 +1,7 @@
 #pragma once
 // The running game: the settings store opened, the engine built (app/EngineBuilder), the first
 // scene loaded; then the window loop or the headless loop.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -34,12 +35,15 @@ class Runtime {
  private:
   bool loadFirstScene(std::string* error);
   bool saveScreenshot();
+  int runWindow();
+  void logFirstPresent() const;
 
   Options options_;
   std::unique_ptr<fp::SettingsStore> store_;
   std::unique_ptr<fp::Engine> engine_;
   bool windowed_ = false;
   bool refusedOption_ = false;
+  std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace app

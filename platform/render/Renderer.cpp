@@ -173,14 +173,21 @@ void Renderer::flush() {
   auto clear = [this, canvas](const render_detail::PixelBox& b) {
     SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
     SDL_FillRect(canvas, &r, list_.clearColour());
+    canvasChanged_ = true;
   };
-  list_.execute(width_, height_, clear, [this](const render_detail::DrawCommand& c) { execute(c); }, clip);
+  auto draw = [this](const render_detail::DrawCommand& c) {
+    execute(c);
+    canvasChanged_ = true;
+  };
+  list_.execute(width_, height_, clear, draw, clip);
   cache_.holdEvictions(false);
 }
 
 void Renderer::endFrame() {
   flush();
-  if (presenter_) presenter_->present(canvas_.get());
+  // A frame that redrew no pixel is what the window already shows.
+  if (presenter_) presenter_->present(canvas_.get(), canvasChanged_);
+  canvasChanged_ = false;
 }
 
 void Renderer::clearCaches() {

@@ -54,6 +54,7 @@ class Renderer {
   [[nodiscard]] int width() const { return width_; }    ///< Logical width in pixels.
   [[nodiscard]] int height() const { return height_; }  ///< Logical height in pixels.
   [[nodiscard]] bool isWindowed() const { return presenter_ != nullptr; }  ///< True when made by createWindow.
+  [[nodiscard]] const WindowPresenter* presenter() const { return presenter_.get(); }  ///< The window's side; null headless.
 
   /// Starts a frame cleared to clear. The clear is done by the first draw that does not cover it:
   /// an opaque full-frame background is copied over the last frame without one.
@@ -146,6 +147,7 @@ class Renderer {
   PolylineRaster lines_;
   render_detail::FrameList list_;  // this frame's draws, and the last frame's to compare with
   bool measureOnly_ = false;
+  bool canvasChanged_ = false;  // a pixel was written since the window last got the frame
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> spriteFirstFrame_;  // sprite id -> frame it was first drawn
   SizeSet sizesLastFrame_, sizesThisFrame_;

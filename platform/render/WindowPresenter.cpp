@@ -29,7 +29,33 @@ SDL_Point fittedWindowSize(int width, int height) {
 
 WindowPresenter::WindowPresenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame, int width,
                                  int height)
-    : window_(window), renderer_(renderer), frame_(frame), width_(width), height_(height) {}
+    : window_(window), renderer_(renderer), frame_(frame), width_(width), height_(height) {
+  SDL_RendererInfo info{};
+  vsync_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  SDL_AddEventWatch(&WindowPresenter::watchWindow, this);
+}
+
+int WindowPresenter::watchWindow(void* self, SDL_Event* event) {
+  auto* presenter = static_cast<WindowPresenter*>(self);
+  if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(presenter->window_)) return 1;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: presenter->stale_ = true; break;
+    default: break;
+  }
+  return 1;
+}
+
+int WindowPresenter::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
 
 WindowPresenter::Path WindowPresenter::choosePath(const char* setting, bool hasGpu) {
   if (setting && std::strcmp(setting, "gpu") == 0) return Path::Accelerated;
@@ -47,6 +73,7 @@ bool WindowPresenter::hasGpuDevice() {
 }
 
 WindowPresenter::~WindowPresenter() {
+  SDL_DelEventWatch(&WindowPresenter::watchWindow, this);
   if (converted_) SDL_FreeSurface(converted_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -69,6 +96,9 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& titl
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (window && choosePath(std::getenv("FP_PRESENT"), hasGpuDevice()) == Path::WindowSurface) {
+    // Unless told otherwise SDL backs a window surface with an accelerated renderer (on X11), which
+    // without a GPU is the very software GL stack this path avoids (some 90 MB resident).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetWindowSurface(window))
       return std::unique_ptr<WindowPresenter>(new WindowPresenter(window, nullptr, nullptr, width, height));
     SDL_ClearError();  // no surface for this window: the renderer path below still may work
@@ -104,28 +134,55 @@ WindowPresenter::Viewport WindowPresenter::viewport() const {
   return {(outW - width_ * scale) * 0.5f, (outH - height_ * scale) * 0.5f, scale};
 }
 
+SDL_Surface* WindowPresenter::inScreenFormat(SDL_Surface* frame, const SDL_Surface* screen) {
+  const SDL_PixelFormat& in = *frame->format;
+  const SDL_PixelFormat& out = *screen->format;
+  // A screen without alpha but with the frame's colour channels (XRGB against ARGB) reads the
+  // frame's pixels as they are: a second frame-sized copy would only drop the opaque alpha.
+  const bool sameColours = out.BytesPerPixel == 4 && out.Rmask == in.Rmask && out.Gmask == in.Gmask &&
+                           out.Bmask == in.Bmask && (out.Amask == 0 || out.Amask == in.Amask);
+  if (converted_ && (converted_->format->format != out.format || (sameColours && converted_->pixels != frame->pixels))) {
+    SDL_FreeSurface(converted_);
+    converted_ = nullptr;
+  }
+  if (sameColours) {
+    if (!converted_)
+      converted_ = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, width_, height_, 32, frame->pitch, out.format);
+    return converted_;
+  }
+  if (!converted_) converted_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, out.format);
+  if (!converted_) return nullptr;
+  // A plain format copy, so the stretch can filter: blending would darken the frame's few
+  // translucent pixels against the last frame shown.
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(frame, &mode);
+  SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(frame, nullptr, converted_, nullptr);
+  SDL_SetSurfaceBlendMode(frame, mode);
+  return converted_;
+}
+
 void WindowPresenter::presentToSurface(SDL_Surface* frame) {
   SDL_Surface* screen = SDL_GetWindowSurface(window_);  // remade by SDL after a resize
   if (!screen) return;
-  if (!converted_ || converted_->format->format != screen->format->format) {
-    if (converted_) SDL_FreeSurface(converted_);
-    converted_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, screen->format->format);
-    if (!converted_) return;
-  }
-  SDL_BlitSurface(frame, nullptr, converted_, nullptr);  // a plain format copy, so the stretch can filter
+  SDL_Surface* source = inScreenFormat(frame, screen);
+  if (!source) return;
   const Viewport v = viewport();
   SDL_Rect dst{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                static_cast<int>(std::lround(width_ * v.scale)), static_cast<int>(std::lround(height_ * v.scale))};
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-  if (dst.w == width_ && dst.h == height_) SDL_BlitSurface(converted_, nullptr, screen, &dst);
-  else if (SDL_SoftStretchLinear(converted_, nullptr, screen, &dst) != 0) SDL_BlitScaled(converted_, nullptr, screen, &dst);
+  if (dst.w == width_ && dst.h == height_) SDL_BlitSurface(source, nullptr, screen, &dst);
+  else if (SDL_SoftStretchLinear(source, nullptr, screen, &dst) != 0) SDL_BlitScaled(source, nullptr, screen, &dst);
   SDL_UpdateWindowSurface(window_);
 }
 
-void WindowPresenter::present(SDL_Surface* frame) {
+bool WindowPresenter::present(SDL_Surface* frame, bool changed) {
+  if (!changed && !stale_) return false;  // the screen already shows this frame
+  stale_ = false;
+  ++presented_;
   if (!renderer_) {
     presentToSurface(frame);
-    return;
+    return true;
   }
   SDL_UpdateTexture(frame_, nullptr, frame->pixels, frame->pitch);
   const Viewport v = viewport();
@@ -134,6 +191,7 @@ void WindowPresenter::present(SDL_Surface* frame) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+  return true;
 }
 
 Vec2 WindowPresenter::windowToLogical(Vec2 windowPoint) const {

@@ -13,6 +13,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+union SDL_Event;
 
 namespace fp {
 
@@ -36,7 +37,14 @@ class WindowPresenter {
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-  void present(SDL_Surface* frame);  ///< Uploads the frame and shows it letterboxed.
+  /// Shows the frame letterboxed when it changed, or when the window needs its contents again
+  /// (first shown, exposed, resized); an unchanged frame is not sent again. True if it presented.
+  bool present(SDL_Surface* frame, bool changed = true);
+  [[nodiscard]] long framesPresented() const { return presented_; }  ///< Frames sent to the screen so far.
+  /// True when a present waits for the display's vertical blank (the accelerated path with vsync).
+  [[nodiscard]] bool presentWaitsForDisplay() const { return vsync_; }
+  /// The display's refresh rate in frames per second, or 0 when the display does not say.
+  [[nodiscard]] int refreshRate() const;
   /// Window coordinates (SDL points, y down) to logical pixels (y up); outside the frame maps outside 0..size.
   [[nodiscard]] Vec2 windowToLogical(Vec2 windowPoint) const;
   [[nodiscard]] SDL_Window* window() const { return window_; }  ///< The SDL window, for input and titles.
@@ -50,12 +58,18 @@ class WindowPresenter {
   [[nodiscard]] Viewport viewport() const;
   [[nodiscard]] SDL_Point outputSize() const;
   void presentToSurface(SDL_Surface* frame);
+  /// The frame in the window surface's format: the frame's own pixels when only the alpha differs.
+  [[nodiscard]] SDL_Surface* inScreenFormat(SDL_Surface* frame, const SDL_Surface* screen);
+  static int watchWindow(void* self, SDL_Event* event);  // marks the window stale when it needs redrawing
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* frame_;
   SDL_Surface* converted_ = nullptr;  // the frame in the window surface's format (surface path)
   int width_, height_;
+  long presented_ = 0;
+  bool vsync_ = false;
+  bool stale_ = true;  // the window shows nothing or lost its contents: present even an unchanged frame
 };
 
 }  // namespace fp

@@ -1,9 +1,11 @@
 #include <SDL.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
 #include "RenderTestSupport.h"
+#include "platform/render/RenderSupport.h"
 #include "platform/render/WindowPresenter.h"
 
 namespace fp {
@@ -93,6 +95,112 @@ TEST(Window, EachPresentPathShowsTheFrame) {
     }
   }
   if (previous) setenv("FP_PRESENT", saved.c_str(), 1); else unsetenv("FP_PRESENT");
+}
+
+// Sets FP_PRESENT for one scope and puts back what was there.
+class PresentSetting {
+ public:
+  explicit PresentSetting(const char* value) {
+    if (const char* v = std::getenv("FP_PRESENT")) saved_ = v;
+    had_ = std::getenv("FP_PRESENT") != nullptr;
+    setenv("FP_PRESENT", value, 1);
+  }
+  ~PresentSetting() {
+    if (had_) setenv("FP_PRESENT", saved_.c_str(), 1);
+    else unsetenv("FP_PRESENT");
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// The window of the frame, found through SDL (the dummy driver numbers windows from 1).
+SDL_Window* lastWindow() {
+  SDL_Window* found = nullptr;
+  for (Uint32 id = 1; id < 64; ++id)
+    if (SDL_Window* win = SDL_GetWindowFromID(id)) found = win;
+  return found;
+}
+
+// An idle screen costs nothing: a frame that drew no pixel is not sent again, unless the window
+// lost what it showed.
+TEST(Window, OnlyAChangedFrameOrAnExposedWindowIsPresented) {
+  useDummyVideo();
+  for (const char* setting : {"surface", "gpu"}) {
+    SCOPED_TRACE(setting);
+    PresentSetting present(setting);
+    std::string error;
+    auto window = Renderer::createWindow("render test", 200, 120, &error);
+    ASSERT_TRUE(window) << error;
+    const WindowPresenter& presenter = *window->presenter();
+    auto frame = [&](Color c) {
+      window->beginFrame(kBlack);
+      window->drawRect(Affine2D::identity(), {200, 120}, {0, 0}, c);
+      window->endFrame();
+    };
+    frame(kRed);
+    EXPECT_EQ(presenter.framesPresented(), 1);
+    frame(kRed);
+    frame(kRed);
+    EXPECT_EQ(presenter.framesPresented(), 1) << "unchanged frames were presented";
+    frame(kYellow);
+    EXPECT_EQ(presenter.framesPresented(), 2);
+    for (Uint8 what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = SDL_GetWindowID(presenter.window());
+      e.window.event = what;
+      SDL_PushEvent(&e);
+      SDL_FlushEvent(SDL_WINDOWEVENT);
+      const long before = presenter.framesPresented();
+      frame(kYellow);
+      EXPECT_EQ(presenter.framesPresented(), before + 1) << "window event " << int(what);
+      frame(kYellow);
+      EXPECT_EQ(presenter.framesPresented(), before + 1);
+    }
+    SDL_Event other{};  // another window's exposure is not this one's
+    other.type = SDL_WINDOWEVENT;
+    other.window.windowID = SDL_GetWindowID(presenter.window()) + 1000;
+    other.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&other);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    const long before = presenter.framesPresented();
+    frame(kYellow);
+    EXPECT_EQ(presenter.framesPresented(), before);
+  }
+}
+
+// Shown 1:1, the window surface holds exactly the frame's pixels (no copy of the frame is made
+// when the surface's format differs from it only in alpha).
+TEST(Window, TheSurfacePathShowsTheFramePixelForPixel) {
+  useDummyVideo();
+  PresentSetting present("surface");
+  std::string error;
+  auto window = Renderer::createWindow("render test", 200, 120, &error);
+  ASSERT_TRUE(window) << error;
+  auto sprite = quadrants();
+  for (int frame = 0; frame < 2; ++frame) {  // the second frame changes, and must reach the screen too
+    window->beginFrame({0.1f, 0.2f, 0.3f, 1});
+    window->drawSprite(*sprite, Affine2D::trs({100.0f + 20 * frame, 60}, 0.4f, {-1, 1}), sprite->nativeSize());
+    const Vec2 line[] = {{20, 20}, {180, 40}, {120, 110}};
+    window->drawPolyline(line, 10, 4, kWhite, kRed, 6);
+    window->endFrame();
+    SDL_Surface* screen = SDL_GetWindowSurface(lastWindow());
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->w, 200);
+    ASSERT_EQ(screen->h, 120);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const Uint32 px = static_cast<const Uint32*>(screen->pixels)[y * (screen->pitch / 4) + x];
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(px, screen->format, &r, &g, &b);
+        const Color want = window->readPixel(x, 119 - y);
+        const SDL_Color w = render_detail::toSdlColor(want);
+        ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{w.r, w.g, w.b}))
+            << "frame " << frame << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST(Window, NoDisplayGivesNullAndAPlainMessage) {
