@@ -47,7 +47,7 @@ void blendCoverage(std::uint32_t* out, std::uint8_t* cover, int n, std::uint32_t
 /// CPU pixels of a cached image, blended 1:1 into the frame without SDL's per-pixel blitter.
 class CpuRaster {
  public:
-  /// Which blend loop blendInto uses; every choice gives the same pixels.
+  /// Which loop blendInto, drawMapped and fillRect use; every choice gives the same pixels.
   enum class Kernel {
     Best,      ///< Avx2 when the processor has it, else Baseline.
     Baseline,  ///< Four pixels at a time with SSE2 (one at a time without it).
@@ -82,8 +82,9 @@ class CpuRaster {
   /// (straight ARGB) and blended over, clipped to the target's clip rectangle. A map that puts
   /// pixel centres on texel centres copies texels exactly. Rotated, scaled and tinted draws all
   /// come here; the first call makes a premultiplied copy of the pixels (counted in bytes()).
+  /// Every kernel gives the same pixels.
   void drawMapped(SDL_Surface* target, const Affine2D& frameToRaster, const Vec2* polygon, int corners,
-                  std::uint32_t tint) const;
+                  std::uint32_t tint, Kernel kernel = Kernel::Best) const;
   /// Makes the premultiplied copy drawMapped samples (once); bytes() grows by the raster's size.
   void makeMappedCopy() const;
   /// True once that copy exists.

@@ -12,6 +12,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at a time with AVX2, compiled on its own and picked at run time like the blend.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define FP_SAMPLE_AVX2 1
+#include <immintrin.h>
+#else
+#define FP_SAMPLE_AVX2 0
+#endif
 
 namespace fp {
 
@@ -118,6 +125,110 @@ void drawRow(const MappedRow& r, Uint32* out, int n, __m128i mod) {
     out[i] = over(c, out[i]);
   }
 }
+
+#if FP_SAMPLE_AVX2 && defined(__SSE2__)
+#define FP_AVX2 [[gnu::target("avx2")]]
+
+FP_AVX2 inline __m256i div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The texel pair (i, i + 1) and weight (0..128) for eight fixed coordinates. Outside the raster
+// the pair next to the edge is taken with weight 0 or 128, which gives the edge texel exactly, as
+// clamping both texels to it does; so every load can read two neighbouring texels at once.
+FP_AVX2 inline void pairs8(__m256i c, int size, __m256i& index, __m256i& weight) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i last = _mm256_set1_epi32(size - 2);
+  const __m256i i = _mm256_srai_epi32(c, 16);
+  __m256i f = _mm256_and_si256(_mm256_srli_epi32(c, 9), _mm256_set1_epi32(127));
+  f = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, i), f);
+  weight = _mm256_blendv_epi8(f, _mm256_set1_epi32(128), _mm256_cmpgt_epi32(i, last));
+  index = _mm256_min_epi32(_mm256_max_epi32(i, zero), last);
+}
+
+// Four pixels sampled, as 16-bit lanes B G R A of pixels [0 1 | 2 3]. top and bottom hold each
+// pixel's texel pair (left in the low half) from the upper and lower row; fy and fx are the eight
+// pixels' weights, with `group` (0 or 4) the first of the four.
+template <int Group>
+FP_AVX2 inline __m256i sample4(__m256i top, __m256i bottom, __m256i fy, __m256i fx) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Weights as 16-bit pairs, then spread: unpacklo_epi8 holds pixels 0 and 2 of the four, unpackhi 1 and 3.
+  fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+  fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+  const __m256i fyLo = _mm256_permutevar8x32_epi32(fy, _mm256_setr_epi32(Group, Group, Group, Group, Group + 2,
+                                                                          Group + 2, Group + 2, Group + 2));
+  const __m256i fyHi = _mm256_permutevar8x32_epi32(fy, _mm256_setr_epi32(Group + 1, Group + 1, Group + 1, Group + 1,
+                                                                          Group + 3, Group + 3, Group + 3, Group + 3));
+  const __m256i fxAll = _mm256_permutevar8x32_epi32(fx, _mm256_setr_epi32(Group, Group, Group + 1, Group + 1, Group + 2,
+                                                                           Group + 2, Group + 3, Group + 3));
+  // Down, then across, flooring as the four-wide path does.
+  const __m256i tLo = _mm256_unpacklo_epi8(top, zero), tHi = _mm256_unpackhi_epi8(top, zero);
+  const __m256i bLo = _mm256_unpacklo_epi8(bottom, zero), bHi = _mm256_unpackhi_epi8(bottom, zero);
+  const __m256i colLo = _mm256_add_epi16(tLo, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bLo, tLo), fyLo), 7));
+  const __m256i colHi = _mm256_add_epi16(tHi, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bHi, tHi), fyHi), 7));
+  const __m256i left = _mm256_unpacklo_epi64(colLo, colHi), right = _mm256_unpackhi_epi64(colLo, colHi);
+  return _mm256_add_epi16(left, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(right, left), fxAll), 7));
+}
+
+// Premultiplied colours c (16-bit lanes, pixels [0 1 | 2 3]) over four straight frame pixels d.
+FP_AVX2 inline __m256i over4(__m256i c, __m128i d) {
+  const __m256i dst = _mm256_cvtepu8_epi16(d);
+  const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xFF), 0xFF));
+  return _mm256_add_epi16(c, div255x16(_mm256_mullo_epi16(dst, inv)));
+}
+
+// Whether the coordinates of n pixels from the row's start fit the eight-wide path's 32-bit lanes.
+[[gnu::always_inline]] inline bool fitsLanes(const MappedRow& r, int n) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+  auto fits = [](std::int64_t c) { return c > -kLimit && c < kLimit; };
+  return fits(r.u) && fits(r.v) && fits(r.u + (n - 1) * r.du) && fits(r.v + (n - 1) * r.dv);
+}
+
+// drawRow eight pixels at a time, pixel for pixel the same; a short last group is masked.
+template <bool Tinted>
+FP_AVX2 void drawRowAvx2(const MappedRow& r, Uint32* out, int n, __m128i mod) {
+  if (r.width < 2 || r.height < 2 || !fitsLanes(r, (n + 7) & ~7)) {
+    drawRow<Tinted>(r, out, n, mod);
+    return;
+  }
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i du = _mm256_set1_epi32(static_cast<int>(r.du)), dv = _mm256_set1_epi32(static_cast<int>(r.dv));
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(r.u)), _mm256_mullo_epi32(steps, du));
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(r.v)), _mm256_mullo_epi32(steps, dv));
+  const __m256i du8 = _mm256_slli_epi32(du, 3), dv8 = _mm256_slli_epi32(dv, 3);
+  const __m256i width = _mm256_set1_epi32(r.width);
+  const __m256i tint = _mm256_broadcastsi128_si256(_mm_unpacklo_epi64(mod, mod));
+  const auto* texels = reinterpret_cast<const long long*>(r.pixels);
+  for (int i = 0; i < n; i += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
+    __m256i ix, fx, iy, fy;
+    pairs8(u, r.width, ix, fx);
+    pairs8(v, r.height, iy, fy);
+    // Pixels past the row's end sample clamped texels too; only their stores are masked off.
+    const __m256i upper = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix);
+    const __m256i lower = _mm256_add_epi32(upper, width);
+    const __m256i t0 = _mm256_i32gather_epi64(texels, _mm256_castsi256_si128(upper), 4);
+    const __m256i t1 = _mm256_i32gather_epi64(texels, _mm256_extracti128_si256(upper, 1), 4);
+    const __m256i b0 = _mm256_i32gather_epi64(texels, _mm256_castsi256_si128(lower), 4);
+    const __m256i b1 = _mm256_i32gather_epi64(texels, _mm256_extracti128_si256(lower, 1), 4);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t0, t1), _mm256_or_si256(b0, b1));
+    if (_mm256_testz_si256(any, any)) continue;  // clear all round
+    __m256i c0 = sample4<0>(t0, b0, fy, fx), c1 = sample4<4>(t1, b1, fy, fx);
+    if constexpr (Tinted) {
+      c0 = div255x16(_mm256_mullo_epi16(c0, tint));
+      c1 = div255x16(_mm256_mullo_epi16(c1, tint));
+    }
+    auto* at = reinterpret_cast<__m256i*>(out + i);
+    const bool whole = n - i >= 8;
+    const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), steps);
+    const __m256i dst = whole ? _mm256_loadu_si256(at) : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), keep);
+    const __m256i packed = _mm256_packus_epi16(over4(c0, _mm256_castsi256_si128(dst)), over4(c1, _mm256_extracti128_si256(dst, 1)));
+    const __m256i res = _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0));
+    if (whole) _mm256_storeu_si256(at, res);
+    else _mm256_maskstore_epi32(reinterpret_cast<int*>(at), keep, res);
+  }
+}
+#endif
 #else
 inline int div255(int x) {
   x += 128;
@@ -179,7 +290,7 @@ void CpuRaster::makeMappedCopy() const {
 }
 
 void CpuRaster::drawMapped(SDL_Surface* target, const Affine2D& frameToRaster, const Vec2* polygon, int corners,
-                           std::uint32_t tint) const {
+                           std::uint32_t tint, Kernel kernel) const {
   const Uint32 tintAlpha = tint >> 24;
   if (tintAlpha == 0) return;
   makeMappedCopy();
@@ -195,6 +306,8 @@ void CpuRaster::drawMapped(SDL_Surface* target, const Affine2D& frameToRaster, c
 #else
   const int* m = mod;
 #endif
+  const bool avx2 = kernel == Kernel::Avx2 || (kernel == Kernel::Best && hasAvx2());
+  (void)avx2;
   forEachSpan(target->clip_rect, polygon, corners, [&](int y, int x0, int x1) {
     // Texel centres sit at whole coordinates: the sample of pixel centre p is frameToRaster(p) - 0.5.
     // Each row starts from its column 0 and steps, so a pixel samples the same point however the
@@ -203,6 +316,15 @@ void CpuRaster::drawMapped(SDL_Surface* target, const Affine2D& frameToRaster, c
     row.u = fixed(at.x - 0.5f) + x0 * row.du;
     row.v = fixed(at.y - 0.5f) + x0 * row.dv;
     Uint32* out = rowOf(target, y) + x0;
+#if FP_SAMPLE_AVX2 && defined(__SSE2__)
+    if (avx2) {
+      if (tinted)
+        drawRowAvx2<true>(row, out, x1 - x0, m);
+      else
+        drawRowAvx2<false>(row, out, x1 - x0, m);
+      return;
+    }
+#endif
     if (tinted)
       drawRow<true>(row, out, x1 - x0, m);
     else

@@ -174,6 +174,66 @@ TEST(CpuRasterMapped, MappedCopyIsMadeOnceAndCounted) {
   EXPECT_EQ(raster.bytes(), 2u * 10 * 6 * 4);
 }
 
+struct KernelCase {
+  const char* name;
+  int rasterW, rasterH;
+  Affine2D rasterToFrame;  // where the raster's rectangle lands (frame pixels, y down)
+  float grow;              // the polygon reaches this far past the raster's rectangle: edge texels repeat there
+};
+
+// The AVX2 sampler against the four-wide one: every pixel the same, for maps that magnify,
+// shrink, turn, mirror, sit between texels and reach past the raster's edges, tinted or not,
+// with the frame's clip cutting rows short, so spans of every length and every tail are met.
+TEST(CpuRasterMapped, EveryKernelSamplesTheSamePixels) {
+  if (!CpuRaster::hasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  const KernelCase cases[] = {
+      {"between texels", 37, 23, Affine2D::translation({60.37f, 50.81f}), 0},
+      {"magnified", 19, 13, Affine2D::trs({60, 50}, 0, {3.3f, 2.7f}), 0},
+      {"shrunk", 90, 70, Affine2D::trs({60, 50}, 0, {0.45f, 0.6f}), 0},
+      {"turned", 41, 29, Affine2D::trs({60, 50}, 0.3f, {1.7f, 1.7f}), 0},
+      {"turned and mirrored", 41, 29, Affine2D::trs({60, 50}, 2.5f, {-1.2f, 0.9f}), 0},
+      {"quarter turn", 33, 17, Affine2D::trs({60, 50}, 1.5707964f, {1, 1}), 0},
+      {"edges repeated past the raster", 12, 9, Affine2D::trs({60, 50}, 0.2f, {4, 4}), 6},
+      {"edges repeated, shrunk", 48, 40, Affine2D::trs({60, 50}, -0.7f, {0.8f, 0.8f}), 9},
+      {"two texels wide", 2, 30, Affine2D::trs({60, 50}, 0.1f, {20, 2.5f}), 1},
+      {"one texel wide", 1, 20, Affine2D::trs({60, 50}, 0.4f, {30, 3}), 0},
+      {"one texel high", 25, 1, Affine2D::trs({60, 50}, 0.4f, {3, 30}), 0},
+      {"too far apart for 32 bits", 4, 4, Affine2D::trs({60, 50}, 0, {0.0002f, 0.0002f}), 1e5f},
+  };
+  const SDL_Rect clips[] = {{0, 0, 120, 100}, {23, 17, 61, 55}, {57, 0, 9, 100}};
+  const Uint32 tints[] = {0xffffffffu, 0x80c86432u, 0xff20ff90u};
+  for (const KernelCase& c : cases) {
+    SurfacePtr pixels = art(c.rasterW, c.rasterH);
+    // A clear block, so whole groups of eight sample nothing but clear texels.
+    for (int y = 0; y < c.rasterH / 2; ++y)
+      for (int x = 0; x < c.rasterW / 2; ++x) at(pixels.get(), x, y) = 0;
+    const CpuRaster raster(std::move(pixels));
+    const float w = static_cast<float>(c.rasterW), h = static_cast<float>(c.rasterH), g = c.grow;
+    const Vec2 local[4] = {{-g, -g}, {w + g, -g}, {w + g, h + g}, {-g, h + g}};
+    Vec2 polygon[4];
+    for (int k = 0; k < 4; ++k) polygon[k] = c.rasterToFrame.apply(local[k] - Vec2{w / 2, h / 2});
+    const Affine2D frameToRaster = Affine2D::translation({w / 2, h / 2}) * c.rasterToFrame.inverse();
+    for (const SDL_Rect& clip : clips)
+      for (const Uint32 tint : tints) {
+        SurfacePtr four = frame(120, 100);
+        SurfacePtr before(SDL_DuplicateSurface(four.get()));
+        SurfacePtr eight(SDL_DuplicateSurface(four.get()));
+        SDL_SetClipRect(four.get(), &clip);
+        SDL_SetClipRect(eight.get(), &clip);
+        raster.drawMapped(four.get(), frameToRaster, polygon, 4, tint, CpuRaster::Kernel::Baseline);
+        raster.drawMapped(eight.get(), frameToRaster, polygon, 4, tint, CpuRaster::Kernel::Avx2);
+        int drawn = 0, wrong = 0;
+        for (int y = 0; y < 100; ++y)
+          for (int x = 0; x < 120; ++x) {
+            drawn += at(four.get(), x, y) != at(before.get(), x, y);
+            wrong += at(eight.get(), x, y) != at(four.get(), x, y);
+          }
+        EXPECT_GT(drawn, 20) << c.name << " clip " << clip.x << " tint " << std::hex << tint;
+        EXPECT_EQ(wrong, 0) << c.name << " clip " << clip.x << " tint " << std::hex << tint;
+      }
+  }
+}
+
 // Through the renderer: a tinted sprite at rest is the untinted one times the tint, pixel for
 // pixel (no shift, no blur), wherever the fractional position rounds.
 TEST(CpuRasterMapped, TintedSpriteAtRestIsTheUntintedOneTimesTheTint) {
