@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AdsAutomation.h"
+#include "app/ProcessMemory.h"
 #include "app/Runtime.h"
 #include "game/progress/Spin.h"
 #include "game/progress/UnlockItem.h"
@@ -250,6 +251,25 @@ class Runner {
     } else if (c == "back") {
       fp::Input::injectBack();
       advance(wholeNumber(cmd, "frames", 1, 0, kMaxFrames));
+    } else if (c == "memory") {
+      const auto top = wholeNumber(cmd, "mappings", 0, 0, 1000);
+      const ProcessMemory m = readProcessMemory(top > 0);
+      out["rss_kib"] = m.rssKiB;
+      out["peak_kib"] = m.peakKiB;
+      out["anon_kib"] = m.anonKiB;
+      out["file_kib"] = m.fileKiB;
+      out["heap_in_use"] = m.heapInUse;
+      out["heap_free"] = m.heapFree;
+      out["heap_mapped"] = m.heapMapped;
+      if (auto* r = engine_.system<fp::RenderSystem>()) {
+        out["raster_cache"] = {{"bytes", r->cacheStats().bytes}, {"entries", r->cacheStats().entries}};
+      }
+      if (top > 0) {
+        json maps = json::array();
+        for (size_t i = 0; i < m.byMapping.size() && i < size_t(top); ++i)
+          maps.push_back({{"name", m.byMapping[i].first}, {"rss_kib", m.byMapping[i].second}});
+        out["mappings"] = maps;
+      }
     } else if (c == "buttons") {
       out["paths"] = buttonPaths(engine_);
     } else if (!runAdsCommand(cmd, c, out, [this](long long n) { advance(n); })) {

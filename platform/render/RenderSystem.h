@@ -39,6 +39,8 @@ class RenderSystem : public System {
   [[nodiscard]] bool isWindowed() const { return renderer_->isWindowed(); }
   [[nodiscard]] int drawnLastFrame() const { return drawn_; }      ///< Drawables drawn in the last frame.
   [[nodiscard]] long framesDrawn() const { return framesDrawn_; }  ///< Frames actually drawn so far.
+  /// The raster cache's counters as they are; asking draws nothing.
+  [[nodiscard]] const TextureCacheStats& cacheStats() const { return renderer_->cacheStats(); }
 
  private:
   struct Entry;
