@@ -170,7 +170,14 @@ void WindowPresenter::presentToSurface(SDL_Surface* frame) {
   const Viewport v = viewport();
   SDL_Rect dst{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                static_cast<int>(std::lround(width_ * v.scale)), static_cast<int>(std::lround(height_ * v.scale))};
-  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  // Only the letterbox bars are cleared: the frame covers the rest.
+  const Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
+  const SDL_Rect bars[] = {{0, 0, screen->w, dst.y},
+                           {0, dst.y + dst.h, screen->w, screen->h - dst.y - dst.h},
+                           {0, dst.y, dst.x, dst.h},
+                           {dst.x + dst.w, dst.y, screen->w - dst.x - dst.w, dst.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(screen, &bar, black);
   if (dst.w == width_ && dst.h == height_) SDL_BlitSurface(source, nullptr, screen, &dst);
   else if (SDL_SoftStretchLinear(source, nullptr, screen, &dst) != 0) SDL_BlitScaled(source, nullptr, screen, &dst);
   SDL_UpdateWindowSurface(window_);

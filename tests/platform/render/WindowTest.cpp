@@ -203,6 +203,35 @@ TEST(Window, TheSurfacePathShowsTheFramePixelForPixel) {
   }
 }
 
+// A window wider than the frame shows it centred between black bars, whatever was there before.
+TEST(Window, TheSurfacePathLetterboxesAWiderWindow) {
+  useDummyVideo();
+  PresentSetting present("surface");
+  std::string error;
+  auto window = Renderer::createWindow("render test", 200, 120, &error);
+  ASSERT_TRUE(window) << error;
+  SDL_Window* win = window->presenter()->window();
+  SDL_SetWindowSize(win, 400, 120);
+  SDL_PumpEvents();
+  SDL_Surface* screen = SDL_GetWindowSurface(win);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->w, 400);
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));  // stale contents
+  window->beginFrame(kBlack);
+  window->drawRect(Affine2D::identity(), {200, 120}, {0, 0}, kRed);
+  window->endFrame();
+  auto rgb = [screen](int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(screen->pixels)[y * (screen->pitch / 4) + x], screen->format, &r, &g, &b);
+    return std::array<int, 3>{r, g, b};
+  };
+  for (int y : {0, 60, 119}) {
+    EXPECT_EQ(rgb(5, y), (std::array<int, 3>{0, 0, 0})) << "left bar, row " << y;
+    EXPECT_EQ(rgb(394, y), (std::array<int, 3>{0, 0, 0})) << "right bar, row " << y;
+    EXPECT_EQ(rgb(200, y), (std::array<int, 3>{255, 0, 0})) << "frame, row " << y;
+  }
+}
+
 TEST(Window, NoDisplayGivesNullAndAPlainMessage) {
   const char* previous = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = previous ? previous : "";
