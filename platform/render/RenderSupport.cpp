@@ -64,9 +64,6 @@ SurfacePtr makeSurface(int width, int height) {
     SDL_SetError("out of memory for a %dx%d surface", width, height);
     return nullptr;
   }
-  // Once drawn, a frame is written whole: in 2 MB pages that is a few faults instead of two thousand
-  // (about 5 ms off a window's first frame).
-  madvise(pixels, length, MADV_HUGEPAGE);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, kPixelFormat);
   if (!s) {
     munmap(pixels, length);

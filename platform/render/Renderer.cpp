@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,10 @@ std::unique_ptr<Renderer> Renderer::createWindow(std::string title, int width, i
     if (error) *error = "cannot create the frame renderer";
     return nullptr;
   }
+  // A window draws every frame whole at first: in 2 MB pages that is a few faults instead of two
+  // thousand (a few ms off the first present). Not for headless frames, which may never be drawn.
+  SDL_Surface* canvas = renderer->canvas_.get();
+  madvise(canvas->pixels, static_cast<std::size_t>(canvas->pitch) * canvas->h, MADV_HUGEPAGE);
   renderer->presenter_ = std::move(presenter);
   return renderer;
 }
