@@ -139,7 +139,7 @@ void Character::onTriggerEnter(fp::Collider2D& other) {
             .setEase(fp::Ease::Linear)
             .setSnapping(false)
             .setOwner(*this)
-            .onPlay([this, from, doorPos] { SetDirection(from, doorPos.x); });
+            .onPlay([this, from, toX = doorPos.x] { SetDirection(from, toX); });  // fits the callback inline
       }
       isReach = true;
     }

@@ -52,6 +52,8 @@ void GamePlayManager::start() {
     return;
   }
   MaxLevels = gm->Max_Levels;
+  // The gem counter moves under its front holder when the level is won, in the middle of play.
+  if (fp::SceneObject* front = Gem_Counter_Front.get()) front->reserveChildren(front->childCount() + 1);
   // A saved or handed-over number outside the shipped levels would open an empty park with no way
   // out: before the first level it wraps to level 1, past the last it plays the newest one.
   if (MaxLevels > 0 && (gm->LevelNo < 0 || gm->LevelNo >= MaxLevels)) {

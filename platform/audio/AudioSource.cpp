@@ -34,6 +34,9 @@ void AudioSource::play() {
   voice_ = a->startVoice(*clip_, heardVolume(1), loop_);
 }
 
+// Room for a few overlapping one-shots up front: the first sound of a level is then no allocation.
+AudioSource::AudioSource() { oneShots_.reserve(4); }
+
 void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
   if (!isActiveAndEnabled()) {
     log::warning("AudioSource on '" + object().name() + "': cannot play a one-shot while disabled or inactive");

@@ -15,6 +15,7 @@ namespace fp {
 
 class AudioSource : public Component {
  public:
+  AudioSource();
   /// Plays the clip from its start (restarting it if it plays); one-shots go on. Warns without a clip.
   void play();
   /// Plays clip once at volume() * volumeScale, overlapping everything else this source plays.

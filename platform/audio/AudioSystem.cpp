@@ -30,13 +30,13 @@ void AudioSystem::openDevice() {
     Voice& v = it->second;
     std::shared_ptr<const AudioClip> clip = std::move(v.clip);
     if (!v.loop || !clip) {
-      it = voices_.erase(it);  // a one-shot of the first frame: its moment has passed
+      it = dropVoice(it);  // a one-shot of the first frame: its moment has passed
       continue;
     }
     v.channel = device_->play(*clip, v.volume, true, it->first, error);
     if (v.channel < 0) {
       log::warning("audio: " + error);
-      it = voices_.erase(it);
+      it = dropVoice(it);
       continue;
     }
     ++it;
@@ -64,15 +64,31 @@ VoiceId AudioSystem::startVoice(const AudioClip& clip, float volume, bool loop) 
       return 0;
     }
   }
-  voices_.emplace(id, v);
+  if (spareVoices_.empty()) {
+    voices_.emplace(id, v);
+    return id;
+  }
+  auto node = std::move(spareVoices_.back());
+  spareVoices_.pop_back();
+  node.key() = id;
+  node.mapped() = std::move(v);
+  voices_.insert(std::move(node));
   return id;
+}
+
+AudioSystem::VoiceMap::iterator AudioSystem::dropVoice(VoiceMap::iterator it) {
+  auto next = std::next(it);
+  auto node = voices_.extract(it);
+  node.mapped().clip.reset();  // a spare node keeps no clip alive
+  spareVoices_.push_back(std::move(node));
+  return next;
 }
 
 void AudioSystem::stopVoice(VoiceId id) {
   auto it = voices_.find(id);
   if (it == voices_.end()) return;
   if (device_) device_->halt(it->second.channel, id);
-  voices_.erase(it);
+  dropVoice(it);
 }
 
 void AudioSystem::setVoiceVolume(VoiceId id, float volume) {
@@ -98,7 +114,8 @@ std::size_t AudioSystem::soundingVoices() const {
 
 void AudioSystem::endFrame(Engine&) {
   frameSeen_ = true;
-  std::erase_if(voices_, [&](auto& kv) { return !sounding(kv.first, kv.second); });
+  for (auto it = voices_.begin(); it != voices_.end();)
+    it = sounding(it->first, it->second) ? std::next(it) : dropVoice(it);
 }
 
 }  // namespace fp

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/System.h"
 
@@ -69,12 +70,16 @@ class AudioSystem : public System {
     float volume = 1;
     std::shared_ptr<const AudioClip> clip;  // kept while the device waits, for loops to carry on
   };
+  using VoiceMap = std::unordered_map<VoiceId, Voice>;
+  // Sounds start and end all through play: a finished voice's node is kept for the next one.
+  VoiceMap::iterator dropVoice(VoiceMap::iterator it);
   void openDevice();
   [[nodiscard]] static double now();
   [[nodiscard]] bool sounding(VoiceId id, const Voice& v) const;
 
   std::unique_ptr<MixerDevice> device_;
-  std::unordered_map<VoiceId, Voice> voices_;
+  VoiceMap voices_;
+  std::vector<VoiceMap::node_type> spareVoices_;
   VoiceId nextId_ = 1;
   bool deviceWaiting_ = false;
   bool frameSeen_ = false;

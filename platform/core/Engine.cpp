@@ -90,15 +90,17 @@ void Engine::dontDestroyOnLoad(SceneObject* o) {
 void Engine::destroyNow(SceneObject* o) {
   Handle<SceneObject> h(o);
   // Walk the subtree: onDisable while still active, then onDestroy, parent before children.
-  std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{o};
+  std::vector<SceneObject*> order = treeLists_.take();
+  std::vector<SceneObject*> stack = treeLists_.take();
+  stack.push_back(o);
   while (!stack.empty()) {
     SceneObject* cur = stack.back();
     stack.pop_back();
     order.push_back(cur);
     for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(it->get());
   }
-  std::vector<Handle<Component>> comps;
+  treeLists_.give(std::move(stack));
+  std::vector<Handle<Component>> comps = componentLists_.take();
   for (SceneObject* cur : order) {
     cur->pendingDestroy_ = true;
     for (auto& c : cur->components_) comps.emplace_back(c.get());
@@ -111,8 +113,10 @@ void Engine::destroyNow(SceneObject* o) {
       if (c->awoken_) c->onDestroy();
     }
   for (SceneObject* cur : order) stopCoroutines(cur);
+  treeLists_.give(std::move(order));
   for (auto& hc : comps)
     if (Component* c = hc.get()) forget(c, false);
+  componentLists_.give(std::move(comps));
   // One pass for the whole subtree rather than one per component (which was quadratic).
   std::erase_if(pendingStart_, [](Component* c) { return c && c->destroyed_; });
   if (!h) return;  // an onDestroy destroyed it already
@@ -143,23 +147,21 @@ void Engine::forget(Component* c, bool unqueueStart) {
 
 void Engine::flushDestroyed() {
   // Destroying may queue more (onDestroy of one object destroying another): loop until empty.
+  // The queues swap with lent lists, so both keep their capacity.
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
+    std::vector<Handle<Component>> comps = componentLists_.take();
+    comps.swap(destroyComponents_);
     for (auto& h : comps)
       if (Component* c = h.get()) destroyComponentNow(c);
-    auto objs = std::move(destroyObjects_);
-    destroyObjects_.clear();
+    componentLists_.give(std::move(comps));
+    std::vector<Handle<SceneObject>> objs = objectLists_.take();
+    objs.swap(destroyObjects_);
     for (auto& h : objs)
       if (SceneObject* o = h.get()) destroyNow(o);
+    objectLists_.give(std::move(objs));
   }
   std::erase(live_, nullptr);
   for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-}
-
-void Engine::forEachRoot(const std::function<void(SceneObject&)>& fn) const {
-  for (Scene* s : {active_.get(), persistent_.get()})
-    for (size_t i = 0; i < s->roots_.size(); ++i) fn(*s->roots_[i]);
 }
 
 namespace {

@@ -76,7 +76,12 @@ class Engine {
   }
   /// Calls fn for each root of the active scene, then of the objects that survive loads.
   /// @warning fn must not destroy at once (destroyImmediate); destroy() is safe.
-  void forEachRoot(const std::function<void(SceneObject&)>& fn) const;
+  template <class F>
+  void forEachRoot(F&& fn) const {
+    // By index: fn may add roots (they are visited too).
+    for (const Scene* s : {active_.get(), persistent_.get()})
+      for (size_t i = 0; i < s->roots().size(); ++i) fn(*s->roots()[i]);
+  }
 
   // Scenes.
   [[nodiscard]] Scene& activeScene() { return *active_; }          ///< The scene new objects go to.
@@ -149,6 +154,25 @@ class Engine {
     uint64_t order;
     std::function<void()> fn;
   };
+  // Lists lent to a pass and given back, so that passes which may nest (a destruction's onDestroy
+  // destroying at once) keep their capacity from frame to frame.
+  template <class T>
+  class ListPool {
+   public:
+    std::vector<T> take() {
+      if (spare_.empty()) return {};
+      std::vector<T> v = std::move(spare_.back());
+      spare_.pop_back();
+      return v;
+    }
+    void give(std::vector<T>&& v) {
+      v.clear();
+      spare_.push_back(std::move(v));
+    }
+
+   private:
+    std::vector<std::vector<T>> spare_;
+  };
   struct Coroutine {
     Handle<Component> owner;
     Handle<SceneObject> object;
@@ -180,6 +204,9 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<Handle<SceneObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
+  ListPool<Handle<SceneObject>> objectLists_;
+  ListPool<Handle<Component>> componentLists_;
+  ListPool<SceneObject*> treeLists_;
   std::vector<Invoke> invokes_;
   std::vector<Invoke> dueInvokes_;  // the calls of the pass running now
   std::vector<Coroutine> coroutines_;

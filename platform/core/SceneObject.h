@@ -38,6 +38,8 @@ class SceneObject : public Live {
 
   [[nodiscard]] SceneObject* parent() const { return parent_; }           ///< Null for a root.
   [[nodiscard]] size_t childCount() const { return children_.size(); }    ///< Number of direct children.
+  /// Makes room for n children in all, so that parenting that many here later allocates nothing.
+  void reserveChildren(size_t n) { children_.reserve(n); }
   /// The i-th direct child, or null past the end.
   [[nodiscard]] SceneObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   [[nodiscard]] int siblingIndex() const;  ///< Its position among its parent's children (or the scene's roots).
@@ -67,13 +69,20 @@ class SceneObject : public Live {
     // Look-ups repeat every frame (layout, drawing, contacts); remember each answer until the
     // object's components change, since a dynamic_cast per component per query adds up.
     const std::type_info* key = &typeid(T);
-    for (const auto& [k, found] : lookups_)
-      if (k == key) return static_cast<T*>(found);
+    if (void* const* found = lookups_.find(key)) return static_cast<T*>(*found);
     T* result = nullptr;
     for (auto& c : components_)
       if ((result = dynamic_cast<T*>(c.get()))) break;
-    lookups_.emplace_back(key, result);
+    lookups_.add(key, result);
     return result;
+  }
+  /// Calls fn on each T of the object in order, without gathering them first.
+  /// @warning fn must not add or destroy components of this object at once.
+  template <class T, class F>
+  void forEachComponent(F&& fn) const {
+    if (!getComponent<T>()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
   }
   /// Every component of type T on this object.
   template <class T>
@@ -136,6 +145,34 @@ class SceneObject : public Live {
   void setSceneRecursive(Scene* s);
   std::unique_ptr<SceneObject> detach();
 
+  // Remembered getComponent answers by type. An object is asked about a handful of types (ten at
+  // most in the shipped scenes), so they sit inline: the first question after an object wakes or
+  // appears, often in the middle of play, allocates nothing.
+  class Lookups {
+   public:
+    [[nodiscard]] void* const* find(const std::type_info* key) const {
+      for (int i = 0; i < count_; ++i)
+        if (inline_[i].first == key) return &inline_[i].second;
+      for (const auto& e : more_)
+        if (e.first == key) return &e.second;
+      return nullptr;
+    }
+    void add(const std::type_info* key, void* found) {
+      if (count_ < kInline) inline_[count_++] = {key, found};
+      else more_.emplace_back(key, found);
+    }
+    void clear() {
+      count_ = 0;
+      more_.clear();
+    }
+
+   private:
+    static constexpr int kInline = 12;
+    std::pair<const std::type_info*, void*> inline_[kInline];
+    int count_ = 0;
+    std::vector<std::pair<const std::type_info*, void*>> more_;
+  };
+
   Engine& engine_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -147,7 +184,7 @@ class SceneObject : public Live {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
+  mutable Lookups lookups_;
 };
 
 }  // namespace fp

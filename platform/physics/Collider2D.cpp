@@ -15,9 +15,11 @@ PhysicsSystem* physics() { return Engine::hasCurrent() ? Engine::current().syste
 
 // The nearest rigid body in the world on this object or a parent.
 Rigidbody2D* nearestBody(const SceneObject& o) {
-  for (const SceneObject* cur = &o; cur; cur = cur->parent())
-    for (Rigidbody2D* rb : cur->getComponents<Rigidbody2D>())
-      if (rb->inWorld()) return rb;
+  for (const SceneObject* cur = &o; cur; cur = cur->parent()) {
+    if (!cur->getComponent<Rigidbody2D>()) continue;
+    for (auto& c : cur->components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->inWorld()) return rb;
+  }
   return nullptr;
 }
 

@@ -79,7 +79,8 @@ void ContactTracker::record(b2Fixture* fa, b2Fixture* fb, bool begin, Source sou
 
 void ContactTracker::setOverlaps(const std::vector<Overlap>& now) {
   // Pairs the pass no longer sees end; pairs it sees for the first time begin.
-  std::vector<Key> gone;
+  std::vector<Key>& gone = gone_;
+  gone.clear();
   for (auto& entry : open_) {
     const Key& key = entry.first;  // named, not bound: the lambda below captures it
     if (entry.second.sources & uint8_t(Source::Overlap)) {
@@ -105,8 +106,7 @@ void ContactTracker::fold(const Record& r) {
   if (r.begin) {
     if (!r.a || !r.b) return;
     if (it == open_.end()) {
-      Open o{r.a, r.b, r.trigger, uint8_t(r.source), false, r.point, r.relativeVelocity};
-      open_.emplace(r.key, o);
+      openContact(r.key, {r.a, r.b, r.trigger, uint8_t(r.source), false, r.point, r.relativeVelocity});
       events_.push_back({true, r.trigger, r.a, r.b, r.point, r.relativeVelocity});
       return;
     }
@@ -123,8 +123,26 @@ void ContactTracker::fold(const Record& r) {
     return;
   }
   Open ended = o;
-  open_.erase(it);
+  closeContact(it);
   emitEnd(ended);
+}
+
+void ContactTracker::openContact(const Key& key, const Open& o) {
+  if (spareNodes_.empty()) {
+    open_.emplace(key, o);
+    return;
+  }
+  auto node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key() = key;
+  node.mapped() = o;
+  open_.insert(std::move(node));
+}
+
+ContactTracker::OpenMap::iterator ContactTracker::closeContact(OpenMap::iterator it) {
+  auto next = std::next(it);
+  spareNodes_.push_back(open_.extract(it));
+  return next;
 }
 
 void ContactTracker::emitEnd(const Open& o) {
@@ -139,7 +157,7 @@ void ContactTracker::process() {
   for (auto it = open_.begin(); it != open_.end();) {
     if (it->second.pendingEnd && !it->second.sources) {
       Open ended = it->second;
-      it = open_.erase(it);
+      it = closeContact(it);
       emitEnd(ended);
     } else {
       ++it;
@@ -153,7 +171,7 @@ void ContactTracker::colliderLeaving(const Collider2D* c) {
   for (auto it = open_.begin(); it != open_.end();) {
     if (it->first.a == id || it->first.b == id) {
       Open ended = it->second;
-      it = open_.erase(it);
+      it = closeContact(it);
       emitEnd(ended);
     } else {
       ++it;

@@ -79,6 +79,11 @@ class ContactTracker : public b2ContactListener {
     Vec2 point, relativeVelocity;
   };
 
+  using OpenMap = std::unordered_map<Key, Open, KeyHash>;
+  // Contacts open and close all through play: the map's nodes are kept for the next contact
+  // instead of being freed and made again.
+  void openContact(const Key& key, const Open& o);
+  OpenMap::iterator closeContact(OpenMap::iterator it);
   void record(b2Fixture* fa, b2Fixture* fb, bool begin, Source source, const b2Contact* contact);
   void fold(const Record& r);
   void emitEnd(const Open& o);
@@ -88,7 +93,9 @@ class ContactTracker : public b2ContactListener {
   std::vector<Record> records_;
   std::vector<Record> processing_;               // records_ of the pass being folded
   std::vector<Handle<Component>> receiverStack_;  // components of the objects being told
-  std::unordered_map<Key, Open, KeyHash> open_;
+  OpenMap open_;
+  std::vector<OpenMap::node_type> spareNodes_;  // closed contacts' nodes, for the next to open
+  std::vector<Key> gone_;                       // setOverlaps' scratch
   std::vector<Event> events_;
   bool inStep_ = false;
   bool delivering_ = false;

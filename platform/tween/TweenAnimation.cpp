@@ -76,20 +76,23 @@ bool TweenAnimation::restart(std::string_view name, std::function<void()> onComp
     log::warning("TweenAnimation on '" + object().name() + "': no animation named '" + std::string(name) + "'");
     return false;
   }
-  std::vector<std::pair<Fadeable*, Component*>> fades;
-  if (a->kind == TweenAnimationKind::Fade) {
-    for (Component* c : object().getComponentsInChildren<Component>(true))
-      if (auto* f = dynamic_cast<Fadeable*>(c)) fades.emplace_back(f, c);
-    if (fades.empty()) log::warning("TweenAnimation on '" + object().name() + "': nothing to fade");
-  } else {
-    fades.emplace_back(nullptr, nullptr);
-  }
-  for (size_t i = 0; i < fades.size(); ++i) {
-    Tween& t = build(object(), *a, fades[i].first, fades[i].second);
+  bool first = true;
+  auto start = [&](Fadeable* f, Component* c) {
+    Tween& t = build(object(), *a, f, c);
     t.set(*a);
-    if (i == 0 && onComplete) t.onComplete(std::move(onComplete));  // all share one timing
+    if (first && onComplete) t.onComplete(std::move(onComplete));  // all share one timing
+    first = false;
     running_.emplace_back(t);
+  };
+  if (a->kind != TweenAnimationKind::Fade) {
+    start(nullptr, nullptr);  // no list to gather: a restart in play allocates nothing
+    return true;
   }
+  std::vector<std::pair<Fadeable*, Component*>> fades;
+  for (Component* c : object().getComponentsInChildren<Component>(true))
+    if (auto* f = dynamic_cast<Fadeable*>(c)) fades.emplace_back(f, c);
+  if (fades.empty()) log::warning("TweenAnimation on '" + object().name() + "': nothing to fade");
+  for (auto& [f, c] : fades) start(f, c);
   return true;
 }
 

@@ -22,7 +22,9 @@ struct Hit {
   size_t order;  // hierarchy order over every root
 };
 
-void collectHits(SceneObject& o, Vec2 px, std::vector<Hit>& out, size_t& order) {
+// Calls hit(Hit) for each graphic under px, in hierarchy order.
+template <class F>
+void visitHits(SceneObject& o, Vec2 px, F& hit, size_t& order) {
   if (!o.activeSelf()) return;
   for (auto& c : o.components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());
@@ -30,9 +32,16 @@ void collectHits(SceneObject& o, Vec2 px, std::vector<Hit>& out, size_t& order) 
     ++order;
     Canvas* canvas = g->canvas();
     if (!canvas || !canvas->enabled()) continue;
-    if (g->containsWorldPoint(canvas->screenToCanvasWorld(px))) out.push_back({g, canvas, order});
+    if (g->containsWorldPoint(canvas->screenToCanvasWorld(px))) hit(Hit{g, canvas, order});
   }
-  for (auto& ch : o.children()) collectHits(*ch, px, out, order);
+  for (auto& ch : o.children()) visitHits(*ch, px, hit, order);
+}
+
+// True when a is in front of b.
+bool inFront(const Hit& a, const Hit& b) {
+  if (a.canvas->isOverlay() != b.canvas->isOverlay()) return a.canvas->isOverlay();
+  if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
+  return a.order > b.order;  // later in the hierarchy is drawn on top
 }
 
 /// The hit object or its nearest ancestor with an enabled component implementing H.
@@ -49,11 +58,21 @@ template <class H, class F>
 void deliver(const Handle<SceneObject>& target, F fn) {
   SceneObject* o = target.get();
   if (!o) return;
-  std::vector<Handle<Component>> list;
+  // An object has one or two handlers of a kind: they are listed inline, a pointer move allocates nothing.
+  constexpr size_t kInline = 4;
+  Handle<Component> inlineList[kInline];
+  std::vector<Handle<Component>> more;
+  size_t n = 0;
   for (auto& c : o->components())
-    if (dynamic_cast<H*>(c.get())) list.emplace_back(c.get());
-  for (auto& h : list)
+    if (dynamic_cast<H*>(c.get())) {
+      if (n < kInline) inlineList[n] = c.get();
+      else more.emplace_back(c.get());
+      ++n;
+    }
+  for (size_t i = 0; i < n; ++i) {
+    const Handle<Component>& h = i < kInline ? inlineList[i] : more[i - kInline];
     if (Component* c = h.get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<H*>(c));
+  }
 }
 }  // namespace
 
@@ -77,20 +96,25 @@ void EventSystem::onDisable() {
 std::vector<Graphic*> EventSystem::raycastAll(Vec2 px) const {
   std::vector<Hit> hits;
   size_t order = 0;
-  engine().forEachRoot([&](SceneObject& r) { collectHits(r, px, hits, order); });
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    if (a.canvas->isOverlay() != b.canvas->isOverlay()) return a.canvas->isOverlay();
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
-    return a.order > b.order;  // later in the hierarchy is drawn on top
-  });
+  auto collect = [&](const Hit& h) { hits.push_back(h); };
+  engine().forEachRoot([&](SceneObject& r) { visitHits(r, px, collect, order); });
+  std::sort(hits.begin(), hits.end(), inFront);
   std::vector<Graphic*> out;
   for (const Hit& h : hits) out.push_back(h.graphic);
   return out;
 }
 
 SceneObject* EventSystem::raycast(Vec2 px) const {
-  auto all = raycastAll(px);
-  return all.empty() ? nullptr : &all.front()->object();
+  // The frontmost hit, as raycastAll would list it first, without listing (it runs on every move).
+  Hit best{};
+  bool any = false;
+  size_t order = 0;
+  auto keepFront = [&](const Hit& h) {
+    if (!any || inFront(h, best)) best = h;
+    any = true;
+  };
+  engine().forEachRoot([&](SceneObject& r) { visitHits(r, px, keepFront, order); });
+  return any ? &best.graphic->object() : nullptr;
 }
 
 void EventSystem::process() {

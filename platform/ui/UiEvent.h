@@ -8,6 +8,7 @@ namespace fp {
 
 class UiEvent {
  public:
+  UiEvent() { listeners_.reserve(2); }  // a button's listeners, often added when it first shows in play
   /// Adds a listener; the id removes it again.
   int addListener(std::function<void()> fn);
   /// Removes one listener; unknown ids are ignored.

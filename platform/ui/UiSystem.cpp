@@ -21,8 +21,9 @@ void layoutTree(SceneObject& o) {
   if (!o.activeSelf()) return;
   if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) c->refresh();
   if (auto* rt = o.getComponent<RectTransform>()) rt->applyLayout();
-  for (auto* g : o.getComponents<LayoutGroup>())
-    if (g->enabled()) g->setLayout();
+  o.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
+    if (g.enabled()) g.setLayout();
+  });
   for (auto& ch : o.children()) layoutTree(*ch);
 }
 }  // namespace
