@@ -432,7 +432,10 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 s
   if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
   if (measureOnly_) {
     TextureKey key;
-    if (sprite.isVector() && !sprite.flatColor()) (void)spriteRaster(sprite, toPixels, size, key);
+    // Whether art is flat is learnt by rasterising it, which a measured frame never does: until a
+    // drawn frame has found out, its sizes are kept as for any art (a flat one never uses them).
+    if (sprite.isVector() && !(sprite.flatColorKnown() && sprite.flatColor()))
+      (void)spriteRaster(sprite, toPixels, size, key);
     return;
   }
   if (const auto flat = sprite.flatColor()) {

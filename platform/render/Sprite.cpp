@@ -3,19 +3,34 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/RenderSupport.h"
 #include "platform/render/Texture.h"
 
 namespace fp {
 
-// Wraps the GObject so the public header stays free of glib.
-struct Sprite::Handle {
-  RsvgHandle* rsvg;
+// A parsed SVG, held only while art is rasterised: the parsed form is many times the text.
+class Sprite::Document {
+ public:
+  Document() = default;
+  explicit Document(RsvgHandle* h) : h_(h) {}
+  Document(Document&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  Document& operator=(Document&&) = delete;
+  ~Document() {
+    if (h_) g_object_unref(h_);
+  }
+  [[nodiscard]] RsvgHandle* get() const { return h_; }
+
+ private:
+  RsvgHandle* h_ = nullptr;
 };
 
 namespace {
@@ -37,6 +52,15 @@ Vec2 intrinsicSize(RsvgHandle* h) {
   return {};
 }
 
+// Parses SVG text; null and *why when librsvg cannot read it.
+RsvgHandle* parseSvg(std::string_view svg, std::string* why) {
+  GError* gerror = nullptr;
+  RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
+  if (!h && why) *why = gerror ? gerror->message : "unknown error";
+  if (gerror) g_error_free(gerror);
+  return h;
+}
+
 // Cairo hands out premultiplied pixels in the same 0xAARRGGBB words SDL uses; SDL blends straight alpha.
 void unpremultiply(SDL_Surface* s) {
   for (int y = 0; y < s->h; ++y) {
@@ -53,29 +77,112 @@ void unpremultiply(SDL_Surface* s) {
 
 }  // namespace
 
-Sprite::Sprite(Handle* handle, SurfacePtr pixels, Vec2 nativeSize)
-    : handle_(handle), pixels_(std::move(pixels)), nativeSize_(nativeSize), id_(render_detail::nextOwnerId()) {}
+namespace render_detail {
+namespace {
 
-Sprite::~Sprite() {
-  if (handle_) g_object_unref(handle_->rsvg);
-  delete handle_;
+constexpr std::string_view kSpace = " \t\r\n";
+
+// A length in user units: a plain number, or one in "px". Anything else (units, %) needs a parse.
+std::optional<float> pixelLength(std::string_view v) {
+  v.remove_prefix(std::min(v.size(), v.find_first_not_of(kSpace)));
+  v = v.substr(0, v.find_last_not_of(kSpace) + 1);
+  if (v.ends_with("px")) v.remove_suffix(2);
+  if (v.empty()) return std::nullopt;
+  float out = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  if (ec != std::errc() || end != v.data() + v.size() || !(out > 0) || !std::isfinite(out)) return std::nullopt;
+  return out;
 }
 
+// "min-x min-y width height", separated by spaces and/or commas.
+std::optional<Vec2> viewBoxSize(std::string_view v) {
+  float n[4];
+  for (float& f : n) {
+    v.remove_prefix(std::min(v.size(), v.find_first_not_of(" \t\r\n,")));
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+    if (ec != std::errc() || !std::isfinite(f)) return std::nullopt;
+    v.remove_prefix(static_cast<std::size_t>(end - v.data()));
+  }
+  if (v.find_first_not_of(" \t\r\n,") != std::string_view::npos || !(n[2] > 0) || !(n[3] > 0)) return std::nullopt;
+  return Vec2{n[2], n[3]};
+}
+
+}  // namespace
+
+std::optional<Vec2> declaredSvgSize(std::string_view svg) {
+  std::size_t at = svg.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  // Past the prolog: the XML declaration, processing instructions and comments.
+  for (;;) {
+    at = svg.find_first_not_of(kSpace, at);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = svg.substr(at);
+    const char* close = rest.starts_with("<?") ? "?>" : rest.starts_with("<!--") ? "-->" : nullptr;
+    if (!close) break;
+    const std::size_t end = svg.find(close, at);
+    if (end == std::string_view::npos) return std::nullopt;
+    at = end + std::strlen(close);
+  }
+  // A doctype may define entities that change anything after it.
+  if (!svg.substr(at).starts_with("<svg") || at + 4 >= svg.size() ||
+      std::string_view(" \t\r\n>/").find(svg[at + 4]) == std::string_view::npos)
+    return std::nullopt;
+  at += 4;
+  std::optional<std::string_view> width, height, viewBox;
+  for (;;) {
+    at = svg.find_first_not_of(kSpace, at);
+    if (at == std::string_view::npos) return std::nullopt;
+    if (svg[at] == '>' || svg[at] == '/') break;
+    const std::size_t eq = svg.find('=', at);
+    if (eq == std::string_view::npos) return std::nullopt;
+    std::string_view name = svg.substr(at, eq - at);
+    name = name.substr(0, name.find_last_not_of(kSpace) + 1);
+    const std::size_t open = svg.find_first_not_of(kSpace, eq + 1);
+    if (open == std::string_view::npos || (svg[open] != '"' && svg[open] != '\'')) return std::nullopt;
+    const std::size_t close = svg.find(svg[open], open + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view value = svg.substr(open + 1, close - open - 1);
+    if (value.find_first_of("&<") != std::string_view::npos) return std::nullopt;
+    if (name == "width") width = value;
+    else if (name == "height") height = value;
+    else if (name == "viewBox") viewBox = value;
+    at = close + 1;
+  }
+  if (width || height) {
+    const auto w = width ? pixelLength(*width) : std::nullopt, h = height ? pixelLength(*height) : std::nullopt;
+    if (w && h) return Vec2{*w, *h};
+    return std::nullopt;
+  }
+  return viewBox ? viewBoxSize(*viewBox) : std::nullopt;
+}
+
+}  // namespace render_detail
+
+Sprite::Sprite(std::string svg, std::string name, SurfacePtr pixels, Vec2 nativeSize)
+    : svg_(std::move(svg)),
+      name_(std::move(name)),
+      pixels_(std::move(pixels)),
+      nativeSize_(nativeSize),
+      id_(render_detail::nextOwnerId()) {}
+
+Sprite::~Sprite() = default;
+
 std::shared_ptr<Sprite> Sprite::fromSvgData(std::string_view svg, std::string_view name, std::string* error) {
-  GError* gerror = nullptr;
-  RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
-  if (!h) {
-    setError(error, std::string(name) + ": not a valid SVG (" + (gerror ? gerror->message : "unknown error") + ")");
-    if (gerror) g_error_free(gerror);
-    return nullptr;
+  std::optional<Vec2> size = render_detail::declaredSvgSize(svg);
+  if (!size) {
+    // Only a full parse can tell: it also reports a file that is not SVG at all.
+    std::string why;
+    Document doc(parseSvg(svg, &why));
+    if (!doc.get()) {
+      setError(error, std::string(name) + ": not a valid SVG (" + why + ")");
+      return nullptr;
+    }
+    size = intrinsicSize(doc.get());
+    if (size->x <= 0 || size->y <= 0) {
+      setError(error, std::string(name) + ": SVG has no width/height or viewBox, so it has no native size");
+      return nullptr;
+    }
   }
-  const Vec2 size = intrinsicSize(h);
-  if (size.x <= 0 || size.y <= 0) {
-    g_object_unref(h);
-    setError(error, std::string(name) + ": SVG has no width/height or viewBox, so it has no native size");
-    return nullptr;
-  }
-  std::shared_ptr<Sprite> sprite(new Sprite(new Handle{h}, nullptr, size));
+  std::shared_ptr<Sprite> sprite(new Sprite(std::string(svg), std::string(name), nullptr, *size));
   sprite->contentHash_ = RasterDiskCache::hash({reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
   return sprite;
 }
@@ -97,17 +204,48 @@ std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, std::span<cons
   if (!texture) return nullptr;
   SurfacePtr copy(SDL_DuplicateSurface(texture->surface()));
   return std::shared_ptr<Sprite>(
-      new Sprite(nullptr, std::move(copy), {static_cast<float>(width), static_cast<float>(height)}));
+      new Sprite({}, {}, std::move(copy), {static_cast<float>(width), static_cast<float>(height)}));
+}
+
+Sprite::Document Sprite::parse() const {
+  if (svg_.empty()) return {};
+  std::string why;
+  Document doc(parseSvg(svg_, &why));
+  if (!doc.get() && !parseReported_) {
+    parseReported_ = true;
+    log::error(name_ + ": not a valid SVG (" + why + "); it is drawn clear");
+  }
+  return doc;
+}
+
+bool Sprite::validate(std::string* error) const {
+  if (svg_.empty()) return true;
+  std::string why;
+  Document doc(parseSvg(svg_, &why));
+  if (!doc.get()) {
+    setError(error, name_ + ": not a valid SVG (" + why + ")");
+    return false;
+  }
+  const Vec2 own = intrinsicSize(doc.get());
+  if (own.x != nativeSize_.x || own.y != nativeSize_.y) {
+    setError(error, name_ + ": the root element reads " + std::to_string(nativeSize_.x) + "x" +
+                        std::to_string(nativeSize_.y) + " but the document is " + std::to_string(own.x) + "x" +
+                        std::to_string(own.y));
+    return false;
+  }
+  return true;
 }
 
 SurfacePtr Sprite::rasterise(int width, int height) const {
   ++rasterCount_;
   // Full-screen art is read back from an earlier run's file when there is one.
-  RasterDiskCache* disk = handle_ && RasterDiskCache::worthKeeping(width, height) ? RasterDiskCache::shared() : nullptr;
-  if (!disk) return render(width, height);
-  if (SurfacePtr kept = disk->load(contentHash_, width, height)) return kept;
-  SurfacePtr made = render(width, height);
-  if (made) disk->store(contentHash_, *made);
+  RasterDiskCache* disk = isVector() && RasterDiskCache::worthKeeping(width, height) ? RasterDiskCache::shared() : nullptr;
+  if (disk)
+    if (SurfacePtr kept = disk->load(contentHash_, width, height)) return kept;
+  const Document doc = parse();
+  SurfacePtr made = render(&doc, width, height);
+  if (!disk) return made;
+  if (made && doc.get()) disk->store(contentHash_, *made);
   return made;
 }
 
@@ -132,11 +270,12 @@ std::optional<Color> Sprite::flatColor() const {
   // Art that is flat at its own size and at a large odd size has no edge inside the frame: an
   // edge a hair inside would show as soft pixels at the larger one.
   auto side = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, 64); };
-  SurfacePtr native = render(side(nativeSize_.x), side(nativeSize_.y));
+  const Document doc = parse();
+  SurfacePtr native = render(&doc, side(nativeSize_.x), side(nativeSize_.y));
   const auto colour = uniformOpaque(native.get());
   if (!colour) return flat_;
-  if (handle_) {
-    SurfacePtr odd = render(509, 251);
+  if (isVector()) {
+    SurfacePtr odd = render(&doc, 509, 251);
     if (uniformOpaque(odd.get()) != colour) return flat_;
   }
   SDL_Color c;
@@ -145,10 +284,10 @@ std::optional<Color> Sprite::flatColor() const {
   return flat_;
 }
 
-SurfacePtr Sprite::render(int width, int height) const {
-  if (!handle_) return SurfacePtr(SDL_DuplicateSurface(pixels_.get()));
+SurfacePtr Sprite::render(const Document* doc, int width, int height) const {
+  if (!isVector()) return SurfacePtr(SDL_DuplicateSurface(pixels_.get()));
   SurfacePtr surface = render_detail::makeSurface(width, height);
-  if (!surface) return nullptr;
+  if (!surface || !doc || !doc->get()) return surface;  // art that does not parse is drawn clear
   cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                                                 CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
   cairo_t* cr = cairo_create(target);
@@ -156,7 +295,7 @@ SurfacePtr Sprite::render(int width, int height) const {
   cairo_scale(cr, width / nativeSize_.x, height / nativeSize_.y);
   const RsvgRectangle viewport{0, 0, nativeSize_.x, nativeSize_.y};
   GError* gerror = nullptr;
-  if (!rsvg_handle_render_document(handle_->rsvg, cr, &viewport, &gerror)) {
+  if (!rsvg_handle_render_document(doc->get(), cr, &viewport, &gerror)) {
     if (gerror) g_error_free(gerror);
   }
   cairo_destroy(cr);

@@ -19,6 +19,7 @@ struct Scene {
   fp::Engine engine;
   fp::RenderSystem* rs = nullptr;
   fp::SpriteRenderer* badge = nullptr;
+  fp::SpriteRenderer* dim = nullptr;  // flat art stretched and tinted over the badge
   explicit Scene(bool onDemand) {
     fp::render_test::useDummyVideo();
     fp::Screen::setProfile(*fp::ScreenProfile::byName("200x200"));
@@ -29,6 +30,11 @@ struct Scene {
     cam->addComponent<fp::Camera>()->orthographicSize = 1;
     badge = engine.createObject("badge")->addComponent<fp::SpriteRenderer>();
     badge->sprite = fp::Sprite::loadFile(FP_TEST_DATA "/render/badge.svg");
+    dim = engine.createObject("dim")->addComponent<fp::SpriteRenderer>();
+    dim->sprite = fp::Sprite::loadFile(FP_TEST_DATA "/render/white.svg");
+    dim->size = {0.6f, 1.5f};
+    dim->color = {0, 0, 0.5f, 0.4f};
+    dim->sortingOrder = 1;
   }
   ~Scene() { fp::Screen::setProfile(*fp::ScreenProfile::byName("1080x1920")); }
   /// Runs one frame per size and reads the whole frame at the end.
@@ -62,6 +68,23 @@ TEST(DrawOnDemandTest, UnreadFramesLeaveTheSamePixelsAsDrawnOnes) {
     EXPECT_EQ(onDemand.rs->framesDrawn(), 1) << "run " << i;
     EXPECT_TRUE(every == read) << "run " << i << ": the read frame differs from the drawn one";
   }
+}
+
+TEST(DrawOnDemandTest, UnreadFramesNeitherParseNorRasteriseArt) {
+  Scene onDemand(true);
+  ASSERT_TRUE(onDemand.badge->sprite && onDemand.dim->sprite);
+  onDemand.badge->size = {1.0f, 1.0f};
+  for (int i = 0; i < 5; ++i) onDemand.engine.runFrame(1.0f / 60);
+  for (auto* s : {onDemand.badge, onDemand.dim}) {
+    EXPECT_EQ(s->sprite->rasterCount(), 0) << s->object().name();
+    EXPECT_FALSE(s->sprite->flatColorKnown()) << s->object().name() << ": finding it out rasterises the art";
+  }
+  // Read now, the frame is the one drawing every frame gives: the dim is a fill, the badge exact.
+  const auto read = onDemand.play({1.0f});
+  const auto every = Scene(false).play({1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+  EXPECT_TRUE(every == read);
+  EXPECT_TRUE(onDemand.dim->sprite->flatColorKnown());
+  EXPECT_EQ(onDemand.badge->sprite->rasterCount(), 1);
 }
 
 }  // namespace
