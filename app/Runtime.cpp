@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/Display.h"
 #include "app/EngineBuilder.h"
 #include "app/FramePacer.h"
 #include "game/GameSetup.h"
@@ -30,7 +31,11 @@ Runtime::~Runtime() {
 
 bool Runtime::start(std::string* error) {
   fp::log::setPrintLevel(options_.verbose ? fp::LogLevel::Debug : fp::LogLevel::Warning);
+  // A window's display connects (some 25 ms under X11) while the saved progress opens.
+  const bool window = !options_.headless && !options_.script && hasDisplay();
+  if (window) fp::WindowPresenter::connectEarly();
   store_ = fp::SettingsStore::open(fp::dataDirectory(options_.dataDir) / "settings.db", game::savedKeysStoreDef());
+  if (window) fp::WindowPresenter::awaitConnection();  // from here on SDL may be called again
   fp::SettingsStore::setCurrent(store_.get());
 
   EngineConfig config;

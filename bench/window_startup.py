@@ -2,9 +2,11 @@
 """Cold start to the first presented frame of the game's window, against a plain window-and-present
 program (bench_plain_window) on the same display, as whole processes started in turn.
 
-Each program prints the moment of its first present (the game under --verbose); the time from just
+The plain program runs twice per round: as the game presents (a window surface without a GL stack)
+and with SDL's default surface (--sdl-default: on X11 an accelerated renderer, which without a GPU
+is a software GL stack). Each program prints the moment of its first present (the game under --verbose); the time from just
 before the process is started to that moment is its cold start. Runs alternate game, plain, game...
-so both see the same machine; the figures are medians, with the ratio of medians and the median
+so all see the same machine; the figures are medians, with the ratio of medians and the median
 of the pairwise ratios. The whole-process wall time (to exit) and peak resident memory come along.
 
   xvfb-run -a -s "-screen 0 1280x1024x24" bench/window_startup.py --runs 20
@@ -55,10 +57,11 @@ def main():
 
         run_once(game_cmd(-1))  # warm-up: the disk cache, and the data directory when it is kept
         run_once([args.plain])
-        game, plain = [], []
+        game, plain, default = [], [], []
         for i in range(args.runs):
             game.append(run_once(game_cmd(i)))
             plain.append(run_once([args.plain]))
+            default.append(run_once([args.plain, "--sdl-default"]))
 
     def med(rows, k):
         return statistics.median(r[k] for r in rows)
@@ -69,12 +72,16 @@ def main():
 
     load = os.getloadavg()[0]
     print(f"{args.runs} runs each, load average {load:.1f}, {os.cpu_count()} cores")
-    print(f"first present, ms     game {spread(game, 0)}   plain {spread(plain, 0)}")
-    print(f"whole process, ms     game {spread(game, 1)}   plain {spread(plain, 1)}")
-    print(f"peak resident, MiB    game {med(game, 2):7.1f}   plain {med(plain, 2):7.1f}")
-    pairs = [g[0] / p[0] for g, p in zip(game, plain)]
-    print(f"first present ratio   {med(game, 0) / med(plain, 0):.2f} (medians), {statistics.median(pairs):.2f} "
-          f"(median of pairs, min {min(pairs):.2f}, max {max(pairs):.2f})")
+    print(f"first present, ms     game {spread(game, 0)}   plain {spread(plain, 0)}   "
+          f"plain, SDL's default surface {spread(default, 0)}")
+    print(f"whole process, ms     game {spread(game, 1)}   plain {spread(plain, 1)}   "
+          f"plain, SDL's default surface {spread(default, 1)}")
+    print(f"peak resident, MiB    game {med(game, 2):7.1f}   plain {med(plain, 2):7.1f}   "
+          f"plain, SDL's default surface {med(default, 2):7.1f}")
+    for name, rows in (("plain", plain), ("plain, SDL's default surface", default)):
+        pairs = [g[0] / p[0] for g, p in zip(game, rows)]
+        print(f"first present, game / {name}: {med(game, 0) / med(rows, 0):.2f} (medians), "
+              f"{statistics.median(pairs):.2f} (median of pairs, min {min(pairs):.2f}, max {max(pairs):.2f})")
 
 
 if __name__ == "__main__":

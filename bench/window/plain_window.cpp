@@ -1,7 +1,9 @@
 // The yardstick for the game's cold start to its first presented frame: the least a program can
 // do to show a frame in a window like the game's (the same fitted portrait size, a window surface
 // without a GL stack, one filled frame). It prints the moment it presented in the game's own
-// words, so bench/window_startup.py reads both the same way.
+// words, so bench/window_startup.py reads both the same way. With --sdl-default it leaves the
+// window surface to SDL's default, which on X11 backs it with an accelerated renderer (a software
+// GL stack without a GPU), the way a program that does not ask gets it.
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,7 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
-int main() {
+int main(int argc, char** argv) {
+  const bool sdlDefault = argc > 1 && SDL_strcmp(argv[1], "--sdl-default") == 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "plain_window: %s\n", SDL_GetError());
     return 1;
@@ -21,7 +24,7 @@ int main() {
                                         static_cast<int>(std::lround(1080 * scale)),
                                         static_cast<int>(std::lround(1920 * scale)),
                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!sdlDefault) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!screen) {
     std::fprintf(stderr, "plain_window: %s\n", SDL_GetError());

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "platform/render/RenderSupport.h"
 
@@ -14,6 +16,37 @@ namespace {
 
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
+}
+
+// A display connection begun by connectEarly: its thread, then its outcome (SDL's error text is
+// per thread, so it is kept here), until create() takes it over.
+struct EarlyConnection {
+  std::thread thread;
+  bool pending = false;  // begun and not yet taken over by create()
+  bool ok = false;
+  std::string error;
+  ~EarlyConnection() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+EarlyConnection& earlyConnection() {
+  static EarlyConnection connection;
+  return connection;
+}
+
+// Connects to the display now, or takes over the connection connectEarly began.
+bool initVideo(std::string* why) {
+  EarlyConnection& early = earlyConnection();
+  if (early.pending) {
+    WindowPresenter::awaitConnection();
+    early.pending = false;
+    *why = early.error;
+    return early.ok;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  *why = SDL_GetError();
+  return false;
 }
 
 // Largest size with the frame's aspect that fits in 90 % of the usable desktop, never above 1:1.
@@ -81,10 +114,25 @@ WindowPresenter::~WindowPresenter() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void WindowPresenter::connectEarly() {
+  EarlyConnection& early = earlyConnection();
+  if (early.pending) return;
+  early.pending = true;
+  early.thread = std::thread([&early] {
+    early.ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!early.ok) early.error = SDL_GetError();
+  });
+}
+
+void WindowPresenter::awaitConnection() {
+  EarlyConnection& early = earlyConnection();
+  if (early.thread.joinable()) early.thread.join();
+}
+
 std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& title, int width, int height,
                                                          std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    setError(error, std::string("no display available: ") + SDL_GetError());
+  if (std::string why; !initVideo(&why)) {
+    setError(error, "no display available: " + why);
     return nullptr;
   }
   if (SDL_GetNumVideoDisplays() < 1) {

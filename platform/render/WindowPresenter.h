@@ -31,6 +31,12 @@ class WindowPresenter {
   /// True when the machine has a GPU render node (/dev/dri/renderD*).
   [[nodiscard]] static bool hasGpuDevice();
 
+  /// Starts connecting to the display on a worker thread, so that the connection (tens of ms under
+  /// X11) overlaps the caller's own start-up; create() takes it over.
+  /// @warning Until awaitConnection() returns, the caller must make no SDL call at all.
+  static void connectEarly();
+  /// Waits for a connection begun by connectEarly (at once if none is under way).
+  static void awaitConnection();
   /// Opens a portrait window for a width x height frame, fitted to the usable desktop; null and *error if no display.
   static std::unique_ptr<WindowPresenter> create(const std::string& title, int width, int height, std::string* error);
   ~WindowPresenter();

@@ -232,6 +232,34 @@ TEST(Window, TheSurfacePathLetterboxesAWiderWindow) {
   }
 }
 
+// The display connected early is the one the window opens on: connected once, and let go with
+// the window; a connection that failed gives the window's plain message.
+TEST(Window, ADisplayConnectedEarlyIsTakenOverByTheWindow) {
+  useDummyVideo();
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the test relies on no window being open";
+  WindowPresenter::connectEarly();
+  WindowPresenter::connectEarly();  // a second call while one is under way changes nothing
+  WindowPresenter::awaitConnection();
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  {
+    std::string error;
+    auto window = Renderer::createWindow("render test", 200, 120, &error);
+    ASSERT_TRUE(window) << error;
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the early connection was not the window's";
+
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous ? previous : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  WindowPresenter::connectEarly();  // create() waits for it without being asked
+  std::string error;
+  auto window = Renderer::createWindow("render test", 200, 200, &error);
+  EXPECT_FALSE(window);
+  EXPECT_EQ(error.rfind("no display available: ", 0), 0u) << error;
+  EXPECT_GT(error.size(), std::string("no display available: ").size()) << "the reason was lost";
+  if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST(Window, NoDisplayGivesNullAndAPlainMessage) {
   const char* previous = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = previous ? previous : "";
