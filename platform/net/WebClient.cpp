@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include <curl/curl.h>
-
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/ImageHeader.h"
 #include "platform/net/WebRequest.h"
 #include "platform/net/WebResult.h"
@@ -71,15 +71,14 @@ std::unique_ptr<WebRequest::Result> decodeImage(Transfer& t, long status, const 
 
 class Worker {
  public:
-  Worker() {
-    multi_ = curl_multi_init();
+  explicit Worker(const CurlLibrary& curl) : curl_(&curl), multi_(curl.multiInit()) {
     thread_ = std::thread([this] { run(); });
   }
   ~Worker() {
     stop_.store(true);
-    curl_multi_wakeup(multi_);
+    wake();
     thread_.join();
-    curl_multi_cleanup(multi_);
+    if (multi_) curl_->multiCleanup(multi_);
   }
 
   void submit(const std::shared_ptr<WebRequest>& r) {
@@ -88,29 +87,44 @@ class Worker {
       queued_.push_back(r);
     }
     ++inFlight_;
-    curl_multi_wakeup(multi_);
+    wake();
   }
-  void wake() { curl_multi_wakeup(multi_); }
+  void wake() {
+    if (multi_) curl_->multiWakeup(multi_);
+  }
   [[nodiscard]] int inFlight() const { return inFlight_.load(); }
 
  private:
   void run() {
+    if (!multi_) return failQueuedUntilStopped("the web library cannot start a transfer");
     while (!stop_.load()) {
       startQueued();
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_->multiPerform(multi_, &running);
       collectFinished();
       dropAbandoned();
-      curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+      curl_->multiPoll(multi_, nullptr, 0, kPollMs, nullptr);
     }
     for (auto& t : active_) end(*t, failure("cancelled: the game is quitting"));
     active_.clear();
+    failQueued("cancelled: the game is quitting");
+  }
+
+  void failQueuedUntilStopped(const std::string& why) {
+    while (!stop_.load()) {
+      failQueued(why);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    failQueued(why);
+  }
+
+  void failQueued(const std::string& why) {
     std::deque<std::weak_ptr<WebRequest>> left;
     {
       std::lock_guard lock(mutex_);
       left.swap(queued_);
     }
-    for (auto& w : left) finishOwner(w, failure("cancelled: the game is quitting"));
+    for (auto& w : left) finishOwner(w, failure(why));
   }
 
   void startQueued() {
@@ -134,40 +148,40 @@ class Worker {
         end(*t, failure(std::string("cannot start the request: ") + t->curlError));
         continue;
       }
-      curl_multi_add_handle(multi_, t->easy);
+      curl_->multiAddHandle(multi_, t->easy);
       active_.push_back(std::move(t));
     }
   }
 
   bool configure(Transfer& t, const WebLimits& limits) {
-    t.easy = curl_easy_init();
+    t.easy = curl_->easyInit();
     if (!t.easy) return false;
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.curlError);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.cap));
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "FourPaths/0.1");
+    curl_->easySetopt(e, CURLOPT_URL, t.url.c_str());
+    curl_->easySetopt(e, CURLOPT_PRIVATE, &t);
+    curl_->easySetopt(e, CURLOPT_ERRORBUFFER, t.curlError);
+    curl_->easySetopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_->easySetopt(e, CURLOPT_WRITEDATA, &t);
+    curl_->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_->easySetopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl_->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.cap));
+    curl_->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easySetopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easySetopt(e, CURLOPT_USERAGENT, "FourPaths/0.1");
     return true;
   }
 
   void collectFinished() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_->multiInfoRead(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      curl_->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
       const CURLcode code = msg->data.result;
-      curl_multi_remove_handle(multi_, t->easy);
+      curl_->multiRemoveHandle(multi_, t->easy);
       end(*t, resultOf(*t, code));
       erase(t);
     }
@@ -176,9 +190,9 @@ class Worker {
   std::unique_ptr<WebRequest::Result> resultOf(Transfer& t, CURLcode code) {
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
       return failure("the body is larger than " + std::to_string(t.cap) + " bytes");
-    if (code != CURLE_OK) return failure(t.curlError[0] ? t.curlError : curl_easy_strerror(code));
+    if (code != CURLE_OK) return failure(t.curlError[0] ? t.curlError : curl_->easyStrerror(code));
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (t.kind == WebRequest::Kind::Image) {
       if (t.owner.expired()) return failure("nobody waits for it");
       return decodeImage(t, status, WebClient::limits());
@@ -197,14 +211,14 @@ class Worker {
       if (!r || WebRequestAccess::cancelled(*r)) gone.push_back(t.get());
     }
     for (Transfer* t : gone) {
-      curl_multi_remove_handle(multi_, t->easy);
+      curl_->multiRemoveHandle(multi_, t->easy);
       end(*t, failure("aborted"));
       erase(t);
     }
   }
 
   void end(Transfer& t, std::unique_ptr<WebRequest::Result> result) {
-    if (t.easy) curl_easy_cleanup(t.easy);
+    if (t.easy) curl_->easyCleanup(t.easy);
     t.easy = nullptr;
     finishOwner(t.owner, std::move(result));
   }
@@ -218,7 +232,8 @@ class Worker {
     std::erase_if(active_, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
   }
 
-  CURLM* multi_ = nullptr;
+  const CurlLibrary* curl_;
+  CURLM* multi_;  // null only when the library cannot make one: every request then fails
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> inFlight_{0};
@@ -257,10 +272,19 @@ int WebClient::inFlight() {
 }
 
 void WebClient::submit(const std::shared_ptr<WebRequest>& request) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   std::lock_guard lock(g_mutex);
-  if (!g_worker) g_worker = std::make_unique<Worker>();
+  if (!g_worker) {
+    // The web library is loaded with the first request, here on the calling thread: its set-up
+    // (TLS included) must never overlap the process's exit. Without it the request ends at once as
+    // a network error that says why, and the caller takes its offline path.
+    std::string why;
+    const CurlLibrary* curl = CurlLibrary::get(why);
+    if (!curl) {
+      WebRequestAccess::finish(*request, failure(std::move(why)));
+      return;
+    }
+    g_worker = std::make_unique<Worker>(*curl);
+  }
   g_worker->submit(request);
 }
 

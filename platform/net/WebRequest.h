@@ -18,7 +18,9 @@ namespace fp {
 
 class Texture;
 
-/// One GET. Dropping the last reference to a request still running cancels it.
+/// One GET. Dropping the last reference to a request still running cancels it. Where the web library
+/// (libcurl, loaded with the first request) is missing, a request is done at once, as a network error
+/// that says so.
 class WebRequest : public AsyncOperation {
  public:
   enum class Kind { Text, Image };

@@ -5,9 +5,8 @@
 #include <fstream>
 #include <mutex>
 
-#include <curl/curl.h>
-
 #include "platform/core/Log.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace fp::sdk {
 
@@ -52,9 +51,11 @@ std::string AnalyticsService::jsonLine(const LoggedEvent& e) {
 
 AnalyticsService::AnalyticsService(AnalyticsConfig config, std::filesystem::path dataDir) : config_(std::move(config)) {
   if (!dataDir.empty() && !config_.file.empty()) file_ = dataDir / config_.file;
+  // With a collector the web library is loaded here, on the creating thread, never on the worker:
+  // its set-up must not overlap the process's exit. Without one it is never loaded.
   if (!config_.collector.empty()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::string why;
+    (void)CurlLibrary::get(why);  // a failure is said at the first upload
   }
   worker_ = std::thread([this] { run(); });
 }
@@ -198,26 +199,33 @@ void AnalyticsService::upload() {
 }
 
 bool AnalyticsService::post(const std::string& body) {
-  CURL* curl = curl_easy_init();
+  std::string why;
+  const CurlLibrary* lib = CurlLibrary::get(why);
+  if (!lib) {
+    if (!curlMissingLogged_) log::error("analytics: cannot upload: " + why);
+    curlMissingLogged_ = true;
+    return false;
+  }
+  CURL* curl = lib->easyInit();
   if (!curl) return false;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-ndjson");
-  curl_easy_setopt(curl, CURLOPT_URL, config_.collector.c_str());
+  curl_slist* headers = lib->slistAppend(nullptr, "Content-Type: application/x-ndjson");
+  lib->easySetopt(curl, CURLOPT_URL, config_.collector.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  lib->easySetopt(curl, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(config_.uploadTimeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardBody);
-  const CURLcode rc = curl_easy_perform(curl);
+  lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+  lib->easySetopt(curl, CURLOPT_POSTFIELDS, body.data());
+  lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
+  lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, long(config_.uploadTimeoutSeconds * 1000));
+  lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, discardBody);
+  const CURLcode rc = lib->easyPerform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib->slistFreeAll(headers);
+  lib->easyCleanup(curl);
   return rc == CURLE_OK && status >= 200 && status < 300;
 }
 

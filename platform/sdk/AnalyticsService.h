@@ -92,6 +92,7 @@ class AnalyticsService {
   Stats stats_;
 
   std::deque<std::string> unsent_;  // worker only: lines waiting for the collector
+  bool curlMissingLogged_ = false;  // worker only: a missing web library is said once
   double retryDelay_ = 0;           // worker only: the back-off after a failed upload, doubling to 60 s
   std::chrono::steady_clock::time_point nextUpload_{};  // worker only: no upload before this
   std::thread worker_;

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/net/CurlLibrary.h"
+#include "platform/net/WebClient.h"
 #include "platform/ui/Button.h"
 #include "support/PromoRig.h"
 
@@ -120,6 +122,33 @@ TEST(CrossPromotionDownloads, AnErrorPageIsAnAnswerAndARefusedConnectionIsNot) {
     rig.cp()->Show_CP_withAction([&] { ++ran; });
     EXPECT_EQ(ran, 1) << "with cross-promotion off the action runs at once";
   }
+}
+
+// Without the web library the exchange ends as it does offline: nothing asked, nothing shown, the
+// game goes on, and the log says what is missing.
+TEST(CrossPromotionDownloads, WithoutTheWebLibraryThePanelStaysOffAndTheGameGoesOn) {
+  fp::WebClient::shutdown();
+  fp::CurlLibrary::useLibraryFile("libfp-no-such-web-library.so.0");
+  struct Restore {
+    ~Restore() {
+      fp::WebClient::shutdown();
+      fp::CurlLibrary::useLibraryFile("");
+    }
+  } restore;
+  PromoRig rig;
+  rig.content("true,true", "2", 2);
+  fp::LogCapture log;
+  rig.startPromoScene();
+  ASSERT_TRUE(rig.settle());
+  EXPECT_EQ(rig.server.requestCount("/CPCalling.txt") + rig.server.requestCount("/Max_CP.txt"), 0);
+  EXPECT_FALSE(rig.cp()->BackenedCalling);
+  EXPECT_TRUE(rig.cp()->Data.empty());
+  int ran = 0;
+  rig.cp()->Show_CP_withAction([&] { ++ran; });
+  EXPECT_EQ(ran, 1) << "with cross-promotion off the action runs at once";
+  EXPECT_FALSE(rig.cp()->CP_Panel->activeSelf());
+  rig.world->frames(10);
+  EXPECT_TRUE(log.contains("libfp-no-such-web-library")) << "the log should say which library is missing";
 }
 
 // A failing game is retried after 1 s, then 2 s ..., and the games after it wait their turn.

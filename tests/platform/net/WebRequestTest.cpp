@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/WebClient.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Texture.h"
@@ -207,6 +208,44 @@ TEST_F(WebRequests, QuittingCancelsRunningRequestsWithoutWaiting) {
   auto again = WebRequest::getText(url("hello.txt"));  // the next request starts a new thread
   ASSERT_TRUE(await(again));
   EXPECT_FALSE(again->isNetworkError()) << again->error();
+}
+
+// The web library is loaded with the first request; a machine without it (or with a broken one) gets
+// a network error that names the library on every request, never a crash, and the right library
+// serves again once it is there.
+TEST_F(WebRequests, AMissingWebLibraryIsANetworkErrorThatSaysWhy) {
+  struct Case {
+    const char* what;
+    std::string file, says;
+  };
+  const std::vector<Case> cases{
+      {"no such file", "libfp-no-such-web-library.so.0", "cannot load the web library libfp-no-such-web-library.so.0"},
+      {"a library without the functions", "libz.so.1", "the web library libz.so.1 has no curl_easy_init"},
+  };
+  for (const Case& c : cases) {
+    WebClient::shutdown();
+    CurlLibrary::useLibraryFile(c.file);
+    std::string why;
+    EXPECT_EQ(CurlLibrary::get(why), nullptr) << c.what;
+    EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+    for (auto kind : {WebRequest::Kind::Text, WebRequest::Kind::Image}) {
+      auto r = kind == WebRequest::Kind::Text ? WebRequest::getText(url("hello.txt"))
+                                              : WebRequest::getTexture(url("pic.png"));
+      ASSERT_TRUE(await(r, 1s)) << c.what;
+      EXPECT_TRUE(r->isNetworkError()) << c.what;
+      EXPECT_NE(r->error().find(c.says), std::string::npos) << c.what << ": " << r->error();
+      EXPECT_FALSE(r->texture()) << c.what;
+    }
+    EXPECT_EQ(WebClient::inFlight(), 0) << c.what;
+  }
+  WebClient::shutdown();
+  CurlLibrary::useLibraryFile("");
+  std::string why;
+  EXPECT_NE(CurlLibrary::get(why), nullptr) << why;
+  auto again = WebRequest::getText(url("hello.txt"));
+  ASSERT_TRUE(await(again));
+  EXPECT_FALSE(again->isNetworkError()) << again->error();
+  EXPECT_EQ(again->text(), "hello, world\n");
 }
 
 }  // namespace

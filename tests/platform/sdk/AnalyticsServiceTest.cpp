@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "platform/core/Log.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/sdk/AnalyticsService.h"
 
 namespace {
@@ -120,6 +122,30 @@ TEST_F(AnalyticsServiceTest, BatchesReachTheCollectorAndASlowOrDownCollectorLose
   EXPECT_EQ(collector.contentType, "application/x-ndjson");
   for (const auto& b : collector.bodies) EXPECT_LE(std::count(b.begin(), b.end(), '\n'), 4) << "batches of batchSize";
   EXPECT_EQ(a.stats().uploaded, 11);
+}
+
+// Without the web library uploads fail (said once in the log) and
+// the queued events wait until a library is there.
+TEST_F(AnalyticsServiceTest, WithoutTheWebLibraryUploadsFailAndLoseNothing) {
+  Collector collector;
+  AnalyticsConfig c;
+  c.collector = collector.url();
+  fp::CurlLibrary::useLibraryFile("libfp-no-such-web-library.so.0");
+  fp::LogCapture log;
+  {
+    AnalyticsService a(c, {});
+    for (int i = 0; i < 5; ++i) a.logEvent("e" + std::to_string(i));
+    a.flush();
+    a.flush();
+    EXPECT_EQ(collector.lines(), 0u);
+    EXPECT_GE(a.stats().uploadFailures, 1);
+    EXPECT_TRUE(log.contains("libfp-no-such-web-library.so.0")) << "the log should name the missing library";
+    fp::CurlLibrary::useLibraryFile("");
+    for (int tries = 0; tries < 50 && collector.lines() < 5; ++tries) a.flush();
+    EXPECT_EQ(collector.lines(), 5u);
+    EXPECT_EQ(a.stats().uploaded, 5);
+  }
+  fp::CurlLibrary::useLibraryFile("");
 }
 
 TEST_F(AnalyticsServiceTest, TheRecentEventsAreHandedOutOnce) {
