@@ -54,6 +54,12 @@ std::vector<std::pair<std::string, std::size_t>> residentByMapping() {
 
 }  // namespace
 
+void returnLargeBlocksWhenFreed() {
+  // Fixed, this also keeps the heap trimmed whenever more than this lies free at its top.
+  constexpr int kLargeBlock = 256 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
+
 ProcessMemory readProcessMemory(bool withMappings) {
   ProcessMemory m;
   readKiB("/proc/self/status", {{"VmRSS", &m.rssKiB}, {"VmHWM", &m.peakKiB}});

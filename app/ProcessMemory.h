@@ -21,6 +21,12 @@ struct ProcessMemory {
   std::vector<std::pair<std::string, std::size_t>> byMapping;
 };
 
+/// Makes the allocator hand every large block (a frame copy, a decoded file, a big raster) straight
+/// back to the system when it is freed. By default it keeps raising the size it maps blocks for to
+/// the largest one freed so far, so after the first 8 MB frame copy is freed the next ones come
+/// from the heap, and once freed stay resident as free heap. Call once, at start-up.
+void returnLargeBlocksWhenFreed();
+
 /// Reads /proc/self/status, /proc/self/smaps_rollup and the allocator's counters; zeros where a
 /// source cannot be read.
 [[nodiscard]] ProcessMemory readProcessMemory(bool withMappings = false);

@@ -4,9 +4,11 @@
 
 #include "app/Automation.h"
 #include "app/CommandLine.h"
+#include "app/ProcessMemory.h"
 #include "app/Runtime.h"
 
 int main(int argc, char** argv) {
+  app::returnLargeBlocksWhenFreed();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::parseCommandLine(args);
   if (!parsed.error.empty()) {

@@ -52,6 +52,20 @@ TEST(ProcessMemoryTest, FollowsABlockTouchedAndFreed) {
   EXPECT_TRUE(after.byMapping.empty()) << "mappings are read only when asked for";
 }
 
+TEST(ProcessMemoryTest, LargeBlocksFreedLeaveNothingResident) {
+  app::returnLargeBlocksWhenFreed();
+  const app::ProcessMemory before = app::readProcessMemory();
+  // The second block is where the allocator's default goes wrong: after the first was freed it
+  // would come from the heap and stay there, free but resident.
+  for (int round = 0; round < 3; ++round) {
+    auto block = std::make_unique<char[]>(kBlock);
+    std::memset(block.get(), 1, kBlock);
+  }
+  const app::ProcessMemory after = app::readProcessMemory();
+  EXPECT_LT(after.heapFree, before.heapFree + kBlock / 8);
+  EXPECT_LT(after.rssKiB, before.rssKiB + (kBlock >> 10) / 8);
+}
+
 // The game on a script, each answer line parsed.
 std::vector<nlohmann::json> play(const std::string& script) {
   namespace fs = std::filesystem;
