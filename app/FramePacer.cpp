@@ -11,8 +11,8 @@ class SteadyClock final : public PacingClock {
   Time now() override { return std::chrono::steady_clock::now().time_since_epoch(); }
   void sleepUntil(Time when) override {
     // An absolute deadline on the steady clock: the kernel's timer wakes it within tens of µs.
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(when)));
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(when)));
   }
 };
 
@@ -24,7 +24,8 @@ PacingClock& PacingClock::steady() {
 }
 
 FramePacer::FramePacer(int framesPerSecond, PacingClock& clock)
-    : clock_(clock), rate_(framesPerSecond >= 24 && framesPerSecond <= 480 ? framesPerSecond : kDefaultRate),
+    : clock_(clock),
+      rate_(framesPerSecond >= 24 && framesPerSecond <= 480 ? framesPerSecond : kDefaultRate),
       period_(std::chrono::nanoseconds(1'000'000'000LL / rate_)) {}
 
 float FramePacer::nextFrame(bool presentWaited) {

@@ -11,7 +11,7 @@ class PacingClock {
  public:
   using Time = std::chrono::nanoseconds;  ///< Since the clock's own epoch.
   virtual ~PacingClock() = default;
-  [[nodiscard]] virtual Time now() = 0;  ///< The time now.
+  [[nodiscard]] virtual Time now() = 0;    ///< The time now.
   virtual void sleepUntil(Time when) = 0;  ///< Returns at when (or at once if that has passed).
   /// The steady clock and a real sleep.
   [[nodiscard]] static PacingClock& steady();
@@ -33,8 +33,8 @@ class FramePacer {
   /// presentWaited (the last frame's present waited for the display's blank) it does not sleep.
   float nextFrame(bool presentWaited = false);
 
-  [[nodiscard]] int framesPerSecond() const { return rate_; }            ///< The paced rate.
-  [[nodiscard]] PacingClock::Time period() const { return period_; }     ///< One frame's time.
+  [[nodiscard]] int framesPerSecond() const { return rate_; }         ///< The paced rate.
+  [[nodiscard]] PacingClock::Time period() const { return period_; }  ///< One frame's time.
 
  private:
   PacingClock& clock_;

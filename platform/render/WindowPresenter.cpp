@@ -189,7 +189,9 @@ SDL_Surface* WindowPresenter::inScreenFormat(SDL_Surface* frame, const SDL_Surfa
   // frame's pixels as they are: a second frame-sized copy would only drop the opaque alpha.
   const bool sameColours = out.BytesPerPixel == 4 && out.Rmask == in.Rmask && out.Gmask == in.Gmask &&
                            out.Bmask == in.Bmask && (out.Amask == 0 || out.Amask == in.Amask);
-  if (converted_ && (converted_->format->format != out.format || (sameColours && converted_->pixels != frame->pixels))) {
+  const bool stale = converted_ && (converted_->format->format != out.format ||
+                                    (sameColours && converted_->pixels != frame->pixels));
+  if (stale) {
     SDL_FreeSurface(converted_);
     converted_ = nullptr;
   }

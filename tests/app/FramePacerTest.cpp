@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/FramePacer.h"
 
@@ -53,7 +53,7 @@ TEST(FramePacer, FrameTimesAreTheTimeBetweenFrameStarts) {
   pacer.nextFrame();
   clock.t += 5ms;
   EXPECT_NEAR(pacer.nextFrame(), 0.020f, 1e-6f);  // slept to 20 ms
-  clock.t += 35ms;                                 // a slow frame: no sleep, the time it took
+  clock.t += 35ms;                                // a slow frame: no sleep, the time it took
   EXPECT_NEAR(pacer.nextFrame(), 0.035f, 1e-6f);
   EXPECT_EQ(clock.sleeps.size(), 1u);
   clock.t += 2s;  // a stall is handed to the game as one clamped step
@@ -88,7 +88,8 @@ TEST(FramePacer, APresentThatWaitedForTheDisplayIsNotFollowedByASleep) {
 
 TEST(FramePacer, TheRateIsTheDisplaysWithinBoundsElseTheDefault) {
   FakeClock clock;
-  const std::pair<int, int> cases[] = {{144, 144}, {60, 60}, {0, 60}, {-1, 60}, {23, 60}, {24, 24}, {480, 480}, {1000, 60}};
+  const std::pair<int, int> cases[] = {{144, 144}, {60, 60}, {0, 60},    {-1, 60},
+                                       {23, 60},   {24, 24}, {480, 480}, {1000, 60}};
   for (auto [given, used] : cases) {
     FramePacer pacer(given, clock);
     EXPECT_EQ(pacer.framesPerSecond(), used) << given;
