@@ -117,21 +117,28 @@ TEST(AutomationTest, HelpDescribesTheOptionsAndNamesEveryScreenProfile) {
 
 namespace {
 
-// --frames ends a windowed run too; --verbose says once when the first frame reached the screen,
-// and the window's frame is the headless one.
-TEST(WindowTest, AWindowedRunOfNFramesLogsItsFirstPresentOnceAndDrawsTheHeadlessFrame) {
-  const std::string dir = freshDataDir("fourpaths-window-frames");
-  const std::string shot = dir + "-window.png", headlessShot = dir + "-headless.png";
+// --frames ends a windowed run too; --verbose says once when the first frame reached the screen.
+TEST(WindowTest, AWindowedRunOfNFramesLogsItsFirstPresentOnce) {
   Captured c = capture(std::string("env SDL_VIDEODRIVER=dummy ") + FP_FOURPATHS_BIN +
-                       " --frames 3 --screen 480x800 --verbose --data-dir " + dir + " --screenshot " + shot + " 2>&1");
+                       " --frames 3 --screen 480x800 --verbose --data-dir " + freshDataDir("fourpaths-window-frames") +
+                       " 2>&1");
   EXPECT_EQ(c.status, 0) << c.out;
   const std::string line = "window: first frame presented at ";
   const auto first = c.out.find(line);
   ASSERT_NE(first, std::string::npos) << c.out;
   EXPECT_EQ(c.out.find(line, first + 1), std::string::npos) << "logged more than once:\n" << c.out;
   EXPECT_NE(c.out.find(" ms after the run began", first), std::string::npos) << c.out;
+}
 
-  Captured h = capture(std::string(FP_FOURPATHS_BIN) + " --headless --frames 3 --screen 480x800 --data-dir " + dir +
+// The window's first frame runs one frame period, like a headless frame, and draws the same pixels.
+// (Later window frames run on real time, so only the first is comparable.)
+TEST(WindowTest, TheWindowsFirstFrameIsTheHeadlessOne) {
+  const std::string dir = freshDataDir("fourpaths-window-first");
+  const std::string shot = dir + "-window.png", headlessShot = dir + "-headless.png";
+  Captured w = capture(std::string("env SDL_VIDEODRIVER=dummy ") + FP_FOURPATHS_BIN +
+                       " --frames 1 --scene Menu --screen 480x800 --data-dir " + dir + " --screenshot " + shot + " 2>&1");
+  ASSERT_EQ(w.status, 0) << w.out;
+  Captured h = capture(std::string(FP_FOURPATHS_BIN) + " --headless --frames 1 --scene Menu --screen 480x800 --data-dir " + dir +
                        "-h --screenshot " + headlessShot + " 2>&1");
   ASSERT_EQ(h.status, 0) << h.out;
   auto bytes = [](const std::string& file) {
@@ -140,7 +147,7 @@ TEST(WindowTest, AWindowedRunOfNFramesLogsItsFirstPresentOnceAndDrawsTheHeadless
   };
   const std::string windowPng = bytes(shot);
   EXPECT_FALSE(windowPng.empty());
-  EXPECT_EQ(windowPng, bytes(headlessShot)) << "the window drew another frame than headless";
+  EXPECT_TRUE(windowPng == bytes(headlessShot)) << "the window drew another first frame than headless";
 }
 
 TEST(WindowTest, WithoutADisplayTheGameSaysSoAndPointsToTheHeadlessOptions) {
