@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <sys/mman.h>
 
@@ -42,8 +41,6 @@ namespace render_detail {
 void ensureLibraries() {
   static const bool ready = [] {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) log::error(std::string("render: TTF_Init failed: ") + TTF_GetError());
-    const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
-    if ((IMG_Init(wanted) & wanted) != wanted) log::warning(std::string("render: IMG_Init: ") + IMG_GetError());
     return true;
   }();
   (void)ready;

@@ -1,20 +1,20 @@
 #include "platform/render/Renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <sys/mman.h>
 
 #include "platform/core/Log.h"
 #include "platform/render/CpuRaster.h"
 #include "platform/render/FillPolygon.h"
 #include "platform/render/Font.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/render/PolylineMesh.h"
 #include "platform/render/RenderSupport.h"
 #include "platform/render/Sprite.h"
@@ -30,7 +30,8 @@ namespace {
 // in frames, so it follows the screen size.
 constexpr std::size_t kCacheBudgetFrames = 6;
 std::size_t defaultCacheBudget(int width, int height) {
-  return kCacheBudgetFrames * static_cast<std::size_t>(std::max(width, 1)) * static_cast<std::size_t>(std::max(height, 1)) * 4;
+  return kCacheBudgetFrames * static_cast<std::size_t>(std::max(width, 1)) *
+         static_cast<std::size_t>(std::max(height, 1)) * 4;
 }
 constexpr int kMaxRaster = 4096;
 
@@ -69,8 +70,8 @@ struct AxisAlignedQuad {
 };
 
 // Null when toPixels rotates or shears, or the fill is not a rectangle; tw x th is the texture size.
-std::optional<AxisAlignedQuad> placeAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot,
-                                                const FillShape& poly, int tw, int th, int frameHeight) {
+std::optional<AxisAlignedQuad> placeAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot, const FillShape& poly,
+                                                int tw, int th, int frameHeight) {
   if (std::fabs(toPixels.b) > 1e-6f || std::fabs(toPixels.c) > 1e-6f || poly.size() != 4) return std::nullopt;
   AxisAlignedQuad q;
   const Vec2 uvMin = poly[0], uvMax = poly[2];
@@ -80,7 +81,8 @@ std::optional<AxisAlignedQuad> placeAxisAligned(const Affine2D& toPixels, Vec2 s
   const float bottom = std::round(std::min(p0.y, p1.y)), top = std::round(std::max(p0.y, p1.y));
   q.dst = {left, frameHeight - top, right - left, top - bottom};
   q.src = {static_cast<int>(std::lround(uvMin.x * tw)), static_cast<int>(std::lround((1 - uvMax.y) * th)),
-           static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)), static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
+           static_cast<int>(std::lround((uvMax.x - uvMin.x) * tw)),
+           static_cast<int>(std::lround((uvMax.y - uvMin.y) * th))};
   q.flip = (toPixels.a * size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (toPixels.d * size.y < 0 ? SDL_FLIP_VERTICAL : 0);
   q.empty = q.dst.w <= 0 || q.dst.h <= 0 || (tw > 0 && (q.src.w <= 0 || q.src.h <= 0));
   return q;
@@ -207,15 +209,11 @@ void Renderer::execute(const render_detail::DrawCommand& c) {
     case Kind::Copy:
       c.raster->blendInto(canvas, SDL_Rect{c.srcX, c.srcY, c.srcW, c.srcH}, c.x, c.y, c.flipX, c.flipY);
       break;
-    case Kind::Mapped:
-      c.raster->drawMapped(canvas, c.map, c.corners.data(), c.cornerCount, c.colour);
-      break;
+    case Kind::Mapped: c.raster->drawMapped(canvas, c.map, c.corners.data(), c.cornerCount, c.colour); break;
     case Kind::Fill:
       CpuRaster::fillRect(canvas, SDL_Rect{c.box.x0, c.box.y0, c.box.x1 - c.box.x0, c.box.y1 - c.box.y0}, c.colour);
       break;
-    case Kind::Shape:
-      CpuRaster::fillShape(canvas, c.corners.data(), c.cornerCount, c.colour);
-      break;
+    case Kind::Shape: CpuRaster::fillShape(canvas, c.corners.data(), c.cornerCount, c.colour); break;
     case Kind::Line:
       lines_.draw(canvas, std::span<const Vec2>(list_.points().data() + c.firstPoint, c.pointCount), c.style);
       break;
@@ -328,8 +326,8 @@ void Renderer::fillQuad(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color c
   if (poly.size() < 3) return;
   const SDL_Color c = render_detail::toSdlColor(color);
   if (c.a == 0) return;
-  const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
-                           fill.method == FillMethod::Vertical;
+  const bool rectangular =
+      fill.method == FillMethod::None || fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical;
   if (rectangular && fillAxisAligned(toPixels, size, pivot, c, poly)) return;
   std::array<Vec2, 8> corners;
   for (std::size_t i = 0; i < poly.size(); ++i) corners[i] = framePoint(toPixels, size, pivot, poly[i]);
@@ -356,8 +354,8 @@ void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, co
   const std::uint32_t argb = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
                              static_cast<std::uint32_t>(c.g) << 8 | c.b;
   const float rw = static_cast<float>(mapped->width()), rh = static_cast<float>(mapped->height());
-  const bool rectangular = fill.method == FillMethod::None || fill.method == FillMethod::Horizontal ||
-                           fill.method == FillMethod::Vertical;
+  const bool rectangular =
+      fill.method == FillMethod::None || fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical;
   if (rectangular) {
     if (const auto quad = placeAxisAligned(toPixels, size, pivot, poly, mapped->width(), mapped->height(), height_)) {
       // Unrotated: the whole-pixel rect the blitter has always used, so a tinted copy at the
@@ -372,12 +370,13 @@ void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, co
       const float dx = quad->dst.x, dy = quad->dst.y, sx = static_cast<float>(src.w) / dw,
                   sy = static_cast<float>(src.h) / dh;
       const bool flipX = (quad->flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (quad->flip & SDL_FLIP_VERTICAL) != 0;
-      const Affine2D toRaster{flipX ? -sx : sx,
-                              0,
-                              0,
-                              flipY ? -sy : sy,
-                              flipX ? static_cast<float>(src.x + src.w) + dx * sx : static_cast<float>(src.x) - dx * sx,
-                              flipY ? static_cast<float>(src.y + src.h) + dy * sy : static_cast<float>(src.y) - dy * sy};
+      const Affine2D toRaster{
+          flipX ? -sx : sx,
+          0,
+          0,
+          flipY ? -sy : sy,
+          flipX ? static_cast<float>(src.x + src.w) + dx * sx : static_cast<float>(src.x) - dx * sx,
+          flipY ? static_cast<float>(src.y + src.h) + dy * sy : static_cast<float>(src.y) - dy * sy};
       const Vec2 rect[4] = {{dx, dy}, {dx + dw, dy}, {dx + dw, dy + dh}, {dx, dy + dh}};
       recordMapped(*mapped, toRaster, rect, 4, argb);
       return;
@@ -514,7 +513,8 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
   if (!run) return;
   const int tw = run->width(), th = run->height();
   // Work in whole pixels, y down, so glyphs stay crisp.
-  const SDL_Rect box{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(height_ - rect.y - rect.height)),
+  const SDL_Rect box{static_cast<int>(std::lround(rect.x)),
+                     static_cast<int>(std::lround(height_ - rect.y - rect.height)),
                      static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
   const int x = align.horizontal == HAlign::Left     ? box.x
                 : align.horizontal == HAlign::Centre ? box.x + (box.w - tw) / 2
@@ -529,7 +529,8 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
     recordCopy(*run, SDL_Rect{visible.x - x, visible.y - y, visible.w, visible.h}, visible.x, visible.y, false, false);
     return;
   }
-  CpuRaster* mapped = cache_.mappedRaster(TextureKeyView{font.id(), sizePx, wrap, static_cast<int>(align.horizontal), utf8});
+  CpuRaster* mapped =
+      cache_.mappedRaster(TextureKeyView{font.id(), sizePx, wrap, static_cast<int>(align.horizontal), utf8});
   if (!mapped) return;
   const float vx = static_cast<float>(visible.x), vy = static_cast<float>(visible.y);
   const Vec2 corners[4] = {{vx, vy}, {vx + visible.w, vy}, {vx + visible.w, vy + visible.h}, {vx, vy + visible.h}};
@@ -540,8 +541,8 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
 
 bool Renderer::savePng(const std::string& path) {
   flush();
-  if (IMG_SavePNG(canvas_.get(), path.c_str()) != 0) {
-    log::error("render: cannot save " + path + ": " + IMG_GetError());
+  if (std::string why; !render_detail::writePng(*canvas_, path, why)) {
+    log::error("render: cannot save " + path + ": " + why);
     return false;
   }
   return true;
@@ -551,8 +552,8 @@ Color Renderer::readPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   const_cast<Renderer*>(this)->flush();  // reading sees every draw made so far
   const SDL_Surface* s = canvas_.get();
-  const Uint32 word = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                       (height_ - 1 - y) * s->pitch + x * 4);
+  const Uint32 word =
+      *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (height_ - 1 - y) * s->pitch + x * 4);
   SDL_Color c;
   SDL_GetRGBA(word, s->format, &c.r, &c.g, &c.b, &c.a);
   return render_detail::fromSdlColor(c);

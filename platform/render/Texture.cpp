@@ -1,7 +1,6 @@
 #include "platform/render/Texture.h"
 
-#include <SDL_image.h>
-
+#include "platform/render/ImageCodec.h"
 #include "platform/render/RenderSupport.h"
 
 namespace fp {
@@ -35,15 +34,13 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<co
 }
 
 std::shared_ptr<Texture> Texture::fromEncoded(std::span<const std::uint8_t> bytes, std::string* error) {
-  render_detail::ensureLibraries();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  SurfacePtr owned(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), render_detail::kPixelFormat, 0) : nullptr);
-  if (!owned) {
-    setError(error, std::string("Texture::fromEncoded: not a PNG or JPEG image (") + IMG_GetError() + ")");
+  std::string why;
+  SurfacePtr decoded = render_detail::decodeImage(bytes, why);
+  if (!decoded) {
+    setError(error, "Texture::fromEncoded: " + why);
     return nullptr;
   }
-  return std::make_shared<Texture>(std::move(owned));
+  return std::make_shared<Texture>(std::move(decoded));
 }
 
 }  // namespace fp

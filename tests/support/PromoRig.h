@@ -11,13 +11,15 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "game/advertising/AdsManager.h"
 #include "game/cross_promotion/CP_Manager.h"
 #include "platform/device/Device.h"
 #include "platform/net/WebClient.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/RenderSupport.h"
 #include "support/GameWorld.h"
 #include "support/RecordingAds.h"
 #include "tools/promo/PromoServer.h"
@@ -50,10 +52,11 @@ class PromoRig {
   /// Games 1..n, each an 8x8 picture and the link "https://games.test/ad<n>" with a line break.
   void games(int n, int side = 8) {
     for (int i = 1; i <= n; ++i) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
-      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Uint8(30 * i), 120, 200, 255));
-      IMG_SavePNG(s, (dir_ / ("Ad" + std::to_string(i) + ".png")).c_str());
-      SDL_FreeSurface(s);
+      fp::SurfacePtr s = fp::render_detail::makeSurface(side, side);
+      SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, Uint8(30 * i), 120, 200, 255));
+      std::string error;
+      if (!fp::render_detail::writePng(*s, (dir_ / ("Ad" + std::to_string(i) + ".png")).string(), error))
+        ADD_FAILURE() << error;
       write("Ad" + std::to_string(i) + ".txt", "https://games.test/ad" + std::to_string(i) + "\n");
     }
   }

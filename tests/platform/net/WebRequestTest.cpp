@@ -6,12 +6,13 @@
 #include <thread>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/WebClient.h"
 #include "platform/net/WebRequest.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/RenderSupport.h"
 #include "platform/render/Texture.h"
 #include "tools/promo/PromoServer.h"
 
@@ -25,15 +26,13 @@ std::string writeFolder() {
   const auto dir = std::filesystem::temp_directory_path() / ("fp_net_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "hello.txt") << "hello, world\n";
-  // A 3x2 PNG and a 4x4 JPEG made with SDL_image.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 30, 30, 255));
-  IMG_SavePNG(s, (dir / "pic.png").c_str());
-  SDL_FreeSurface(s);
-  s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
-  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 30, 30, 200));
-  IMG_SaveJPG(s, (dir / "pic.jpg").c_str(), 90);
-  SDL_FreeSurface(s);
+  // A 3x2 PNG written by the game's own writer, and a 16x16 JPEG from the test data.
+  SurfacePtr s = render_detail::makeSurface(3, 2);
+  SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 200, 30, 30, 255));
+  std::string error;
+  EXPECT_TRUE(render_detail::writePng(*s, (dir / "pic.png").string(), error)) << error;
+  std::filesystem::copy_file(std::string(FP_TEST_DATA) + "/render/images/blue-16x16.jpg", dir / "pic.jpg",
+                             std::filesystem::copy_options::overwrite_existing);
   return dir.string();
 }
 
@@ -102,7 +101,7 @@ TEST_F(WebRequests, PicturesDecodeIntoTextures) {
     const char* path;
     int w, h;
   };
-  for (Case c : {Case{"pic.png", 3, 2}, Case{"pic.jpg", 4, 4}}) {
+  for (Case c : {Case{"pic.png", 3, 2}, Case{"pic.jpg", 16, 16}}) {
     auto r = WebRequest::getTexture(url(c.path));
     ASSERT_TRUE(await(r));
     ASSERT_FALSE(r->isNetworkError()) << c.path << ": " << r->error();

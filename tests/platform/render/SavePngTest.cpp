@@ -1,8 +1,8 @@
-#include <SDL_image.h>
-
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <cairo.h>
 
 #include "RenderTestSupport.h"
 #include "platform/render/Texture.h"
@@ -12,15 +12,15 @@ namespace {
 
 using namespace render_test;
 
-const Probe kQuadrantProbes[] = {{70, 50, kRed}, {150, 50, kGreen}, {70, 110, kBlue}, {150, 110, kYellow},
-                                 {20, 20, kBlack}};
+const Probe kQuadrantProbes[] = {
+    {70, 50, kRed}, {150, 50, kGreen}, {70, 110, kBlue}, {150, 110, kYellow}, {20, 20, kBlack}};
 
-Color pngPixel(SDL_Surface* image, int x, int y) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-  const auto* row = static_cast<const Uint8*>(rgba->pixels) + (rgba->h - 1 - y) * rgba->pitch;
-  const Color c{row[x * 4] / 255.0f, row[x * 4 + 1] / 255.0f, row[x * 4 + 2] / 255.0f, row[x * 4 + 3] / 255.0f};
-  SDL_FreeSurface(rgba);
-  return c;
+// Read back by another decoder than the game's (premultiplied ARGB; the probes are opaque).
+Color pngPixel(cairo_surface_t* image, int x, int y) {
+  const int h = cairo_image_surface_get_height(image);
+  const auto* row = cairo_image_surface_get_data(image) + (h - 1 - y) * cairo_image_surface_get_stride(image);
+  const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+  return {(p >> 16 & 0xff) / 255.0f, (p >> 8 & 0xff) / 255.0f, (p & 0xff) / 255.0f, (p >> 24) / 255.0f};
 }
 
 TEST(SavePng, WritesAPngThatReadsBackWithTheSameColours) {
@@ -30,15 +30,15 @@ TEST(SavePng, WritesAPngThatReadsBackWithTheSameColours) {
   const std::string path = testing::TempDir() + "/render_save_test.png";
   ASSERT_TRUE(frame->savePng(path));
 
-  SDL_Surface* image = IMG_Load(path.c_str());
-  ASSERT_NE(image, nullptr) << IMG_GetError();
-  EXPECT_EQ(image->w, 200);
-  EXPECT_EQ(image->h, 160);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image), 200);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 160);
   for (const Probe& p : kQuadrantProbes) {
     EXPECT_TRUE(near(pngPixel(image, p.x, p.y), p.color)) << "at " << p.x << "," << p.y;
     EXPECT_TRUE(near(frame->readPixel(p.x, p.y), p.color)) << "at " << p.x << "," << p.y;
   }
-  SDL_FreeSurface(image);
+  cairo_surface_destroy(image);
 }
 
 TEST(SavePng, FrameDecodedAsTextureDrawsTheSamePixels) {
