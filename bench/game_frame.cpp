@@ -1,7 +1,7 @@
 // Whole rendered 1080x1920 frames of shipped level 12 (the game's logic, layout and drawing
 // together): while the last path is being drawn, while the walkers walk their paths, with the
-// level-complete panel up, in the second after a loss and under the win's confetti. Each also
-// reports the heap allocations per frame.
+// level-complete panel up, in the second after a loss and under the win's confetti; and the idle
+// menu. Each also reports the heap allocations per frame.
 #include <algorithm>
 #include <string>
 
@@ -121,6 +121,17 @@ void BM_Level12FrameConfetti(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Level12FrameConfetti)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The menu left alone: its own animations and the idle frames a player sees before a level.
+void BM_MenuFrameIdle(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld w(rendered());
+  timeFrames(state, w, 1 << 30, [&] {
+    w.startScene("Menu");
+    w.seconds(2);  // past the menu's arrival
+  });
+}
+BENCHMARK(BM_MenuFrameIdle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The raster cache while levels 1 to 12 are played through (each solution drawn and walked,
 // every frame drawn): the figure the cache's default budget is set from.

@@ -77,7 +77,10 @@ void ColourShapeTrail::setColour(fp::Engine& engine, Color_Type c) {
   sprite = fp::loadAsset<fp::Sprite>(engine.resources(), colourShapePath(c));
 }
 
-void ColourShapeTrail::awake() { line_ = object().getComponent<fp::LineRenderer>(); }
+void ColourShapeTrail::awake() {
+  line_ = object().getComponent<fp::LineRenderer>();
+  marks_.reserve(kMarksRoom);  // the marks of a long path, so that drawing it allocates nothing
+}
 
 float ColourShapeTrail::markSize() const {
   const fp::LineRenderer* l = line();

@@ -77,6 +77,7 @@ class ColourShapeTrail : public fp::Component, public fp::Drawable {
   // object's component lookups remember (and allocate).
   fp::Handle<fp::LineRenderer> line_;
   std::vector<fp::Vec2> marks_;  // reused by every draw
+  static constexpr size_t kMarksRoom = 128;
 };
 
 /// Adds a trail to a line of a walker colour (no-op for other lines).

@@ -1,5 +1,6 @@
 #include "game/level_play/Level.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/hazards/MoveDiamond.h"
@@ -26,13 +27,20 @@ void Level::MovePlayer(bool val) {
   // The diamond pill would only say "0" on a level without diamonds.
   if (auto* d = Diamond_Collect.get(); d && object().getComponentInChildren<MoveDiamond>(true)) d->restart("In");
   IgnoreCollider(-1);
-  // Copies: a walker that fails at once may change what the level holds.
-  auto players = Players;
-  auto others = Non_Players;
-  for (auto& p : players)
-    if (Character* c = p.get()) c->Move_Player();
-  for (auto& p : others)
-    if (Character* c = p.get()) c->Move_Player();
+  // Copies: a walker that fails at once may change what the level holds. A level's few walkers
+  // are copied inline, so the walk starts without allocating.
+  constexpr size_t kInline = 16;
+  fp::Handle<Character> inlineCopy[kInline];
+  std::vector<fp::Handle<Character>> largeCopy;
+  const size_t n = Players.size() + Non_Players.size();
+  fp::Handle<Character>* walkers = inlineCopy;
+  if (n > kInline) {
+    largeCopy.resize(n);
+    walkers = largeCopy.data();
+  }
+  std::copy(Non_Players.begin(), Non_Players.end(), std::copy(Players.begin(), Players.end(), walkers));
+  for (size_t i = 0; i < n; ++i)
+    if (Character* c = walkers[i].get()) c->Move_Player();
   for (auto& r : std::vector(_road))
     if (Road* road = r.get(); road && !road->carMove) road->Move_Cars();
 }

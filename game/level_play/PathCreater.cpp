@@ -1,5 +1,6 @@
 #include "game/level_play/PathCreater.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -49,6 +50,9 @@ void PathCreater::start() {
   if (!walker) return;  // the template's absence has been logged
   Character = walker->getComponent<game::Character>();
   walker->setParent(&object(), true);
+  // A path grows by a point per finger move: room for a long one, so drawing it allocates nothing.
+  listPoint.reserve(kPathRoom);
+  if (Character) Character->points.reserve(kPathRoom);
 
   game::Level* level = Level.get();
   if (isRouteWalkerName(n)) {
@@ -143,6 +147,7 @@ void PathCreater::CreateLine(fp::Vec2) {
   lr->sortingOrder = 3;
   lr->sharedMaterial = lineMaterial;
   lr->setPositionCount(0);
+  lr->reservePositions(kPathRoom);
   lr->startWidth = lr->endWidth = width;
   lr->startColor = lr->endColor = lineColor;
   lr->useWorldSpace = false;
@@ -206,7 +211,11 @@ void PathCreater::onDrag(const fp::PointerEventData& e) {
       firstpoint = makeMarker("Collider", listPoint[listPoint.size() - 2], &object());
       listPoint.pop_back();
     }
-    fp::log::debug("Target Position: " + (other ? other->name() : std::string()));
+    // Formatted in place: a finger on a collider reaches here on every move.
+    char line[160];
+    const std::string_view name = other ? std::string_view(other->name()) : std::string_view();
+    const int n = std::snprintf(line, sizeof line, "Target Position: %.*s", int(name.size()), name.data());
+    fp::log::debug(std::string_view(line, size_t(std::clamp(n, 0, int(sizeof line) - 1))));
     return;
   }
 

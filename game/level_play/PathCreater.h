@@ -42,6 +42,7 @@ class PathCreater : public fp::Component,
   fp::Handle<fp::SceneObject> parent;
   fp::Handle<fp::SceneObject> IOSparent;
   std::vector<fp::Vec2> listPoint;
+  static constexpr int kPathRoom = 512;  ///< Points a path has room for before it grows (a long drag).
   fp::Handle<fp::SceneObject> currentLine;
   fp::Handle<fp::LineRenderer> currentLineRenderer;
   bool stopHolding = false;

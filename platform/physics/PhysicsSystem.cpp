@@ -25,12 +25,11 @@ bool inMask(const Collider2D& c, int mask) {
 float depthOf(const Collider2D* c) { return c->object().transform().position().z; }
 
 // Nearest first; at the same distance the collider nearest the camera (lowest z) first.
-void sortHits(std::vector<RaycastHit2D>& hits) {
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return depthOf(a.collider) < depthOf(b.collider);
-  });
+bool nearerHit(const RaycastHit2D& a, const RaycastHit2D& b) {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return depthOf(a.collider) < depthOf(b.collider);
 }
+void sortHits(std::vector<RaycastHit2D>& hits) { std::stable_sort(hits.begin(), hits.end(), nearerHit); }
 
 template <class Fn>
 class AabbQuery : public b2QueryCallback {
@@ -45,18 +44,18 @@ class AabbQuery : public b2QueryCallback {
   Fn fn_;
 };
 
+// Hands every fixture the ray meets to fn, in the order Box2D reports them.
+template <class Fn>
 class RayCollector : public b2RayCastCallback {
  public:
-  struct Hit {
-    b2Fixture* fixture;
-    b2Vec2 point, normal;
-    float fraction;
-  };
-  std::vector<Hit> hits;
+  explicit RayCollector(Fn fn) : fn_(std::move(fn)) {}
   float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-    hits.push_back({f, p, n, fraction});
+    fn_(f, p, n, fraction);
     return 1;  // keep going: every hit is collected, then sorted
   }
+
+ private:
+  Fn fn_;
 };
 
 }  // namespace
@@ -174,8 +173,8 @@ void PhysicsSystem::overlapPass() {
 
 // ---- queries --------------------------------------------------------------------------------
 
-std::vector<Collider2D*> PhysicsSystem::collidersAt(Vec2 p, int mask) const {
-  std::vector<Collider2D*> out;
+void PhysicsSystem::collidersAt(Vec2 p, int mask, std::vector<Collider2D*>& out) const {
+  out.clear();
   b2AABB box;
   box.lowerBound.Set(p.x - 1e-4f, p.y - 1e-4f);
   box.upperBound.Set(p.x + 1e-4f, p.y + 1e-4f);
@@ -185,7 +184,6 @@ std::vector<Collider2D*> PhysicsSystem::collidersAt(Vec2 p, int mask) const {
     if (c && c->fixture() == f && inMask(*c, mask)) out.push_back(c);
   });
   world_->QueryAABB(&query, box);
-  return out;
 }
 
 float PhysicsSystem::reachFrom(Vec2 origin) const {
@@ -201,35 +199,43 @@ float PhysicsSystem::reachFrom(Vec2 origin) const {
   return reach;
 }
 
-std::vector<RaycastHit2D> PhysicsSystem::raycastAll(Vec2 origin, Vec2 direction, float distance, int mask) const {
-  std::vector<RaycastHit2D> hits;
-  if (!(distance >= 0)) return hits;
+void PhysicsSystem::collectHits(Vec2 origin, Vec2 direction, float distance, int mask,
+                                std::vector<RaycastHit2D>& hits) const {
+  hits.clear();
+  if (!(distance >= 0)) return;
   bool point = direction.sqrLength() < 1e-12f;
   Vec2 dir = point ? Vec2{} : direction.normalized();
-  std::vector<Collider2D*> inside = collidersAt(origin, mask);
+  std::vector<Collider2D*>& inside = insideScratch_;
+  collidersAt(origin, mask, inside);
   for (Collider2D* c : inside) hits.push_back({c, origin, -dir, 0});
-  if (!point) {
-    float length = std::min(distance, reachFrom(origin));
-    if (length > 0) {
-      RayCollector ray;
-      b2Vec2 p1(origin.x, origin.y);
-      b2Vec2 p2 = p1 + length * b2Vec2(dir.x, dir.y);
-      world_->RayCast(&ray, p1, p2);
-      for (auto& h : ray.hits) {
-        Collider2D* c = ContactTracker::colliderOf(h.fixture);
-        if (!c || c->fixture() != h.fixture || !inMask(*c, mask)) continue;
-        if (std::find(inside.begin(), inside.end(), c) != inside.end()) continue;
-        hits.push_back({c, {h.point.x, h.point.y}, {h.normal.x, h.normal.y}, h.fraction * length});
-      }
-    }
-  }
+  if (point) return;
+  float length = std::min(distance, reachFrom(origin));
+  if (length <= 0) return;
+  RayCollector ray([&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
+    Collider2D* c = ContactTracker::colliderOf(f);
+    if (!c || c->fixture() != f || !inMask(*c, mask)) return;
+    if (std::find(inside.begin(), inside.end(), c) != inside.end()) return;
+    hits.push_back({c, {p.x, p.y}, {n.x, n.y}, fraction * length});
+  });
+  b2Vec2 p1(origin.x, origin.y);
+  b2Vec2 p2 = p1 + length * b2Vec2(dir.x, dir.y);
+  world_->RayCast(&ray, p1, p2);
+}
+
+std::vector<RaycastHit2D> PhysicsSystem::raycastAll(Vec2 origin, Vec2 direction, float distance, int mask) const {
+  std::vector<RaycastHit2D> hits;
+  collectHits(origin, direction, distance, mask, hits);
   sortHits(hits);
   return hits;
 }
 
 RaycastHit2D PhysicsSystem::raycast(Vec2 origin, Vec2 direction, float distance, int mask) const {
-  auto hits = raycastAll(origin, direction, distance, mask);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  // The hit raycastAll would list first, found without sorting into a new list: a finger's
+  // every move asks.
+  std::vector<RaycastHit2D>& hits = hitScratch_;
+  collectHits(origin, direction, distance, mask, hits);
+  const auto first = std::min_element(hits.begin(), hits.end(), nearerHit);
+  return first == hits.end() ? RaycastHit2D{} : *first;
 }
 
 Collider2D* PhysicsSystem::overlapPoint(Vec2 p, int mask) const {

@@ -61,7 +61,9 @@ class PhysicsSystem : public System {
   void syncStaticBody(Collider2D& c);
   void syncAfterStep();
   void overlapPass();
-  [[nodiscard]] std::vector<Collider2D*> collidersAt(Vec2 p, int mask) const;
+  void collidersAt(Vec2 p, int mask, std::vector<Collider2D*>& out) const;
+  // Every hit of a ray (a point when direction is zero), unsorted.
+  void collectHits(Vec2 origin, Vec2 direction, float distance, int mask, std::vector<RaycastHit2D>& hits) const;
   [[nodiscard]] float reachFrom(Vec2 origin) const;
 
   std::unique_ptr<b2World> world_;
@@ -70,6 +72,8 @@ class PhysicsSystem : public System {
   std::vector<Handle<Collider2D>> colliders_;
   uint64_t syncedEpoch_ = ~uint64_t(0);
   long steps_ = 0;
+  mutable std::vector<Collider2D*> insideScratch_;  // the queries' lists, kept between calls
+  mutable std::vector<RaycastHit2D> hitScratch_;
 };
 
 }  // namespace fp

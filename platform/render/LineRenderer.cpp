@@ -5,6 +5,11 @@
 
 namespace fp {
 
+void LineRenderer::reservePositions(int n) {
+  positions.reserve(size_t(n < 0 ? 0 : n));
+  pixels_.reserve(positions.capacity());
+}
+
 void LineRenderer::setPositionCount(int n) { positions.resize(size_t(n < 0 ? 0 : n)); }
 
 void LineRenderer::setPosition(int i, Vec3 p) {

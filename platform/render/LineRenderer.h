@@ -26,6 +26,8 @@ class LineRenderer : public Component, public Drawable {
   std::shared_ptr<Material> sharedMaterial;  ///< Shared material; its "_Color" tints the line.
 
   [[nodiscard]] int positionCount() const { return int(positions.size()); }  ///< Number of points.
+  /// Makes room for n points, so that a line growing point by point up to n allocates nothing.
+  void reservePositions(int n);
   /// Resizes the point list; new points are (0, 0, 0).
   void setPositionCount(int n);
   /// Sets point i; out of range is ignored.

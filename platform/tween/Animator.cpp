@@ -38,6 +38,18 @@ const std::string& Animator::currentState() const {
 
 void Animator::start() {
   if (current_ != SIZE_MAX || states.empty()) return;
+  // Every part the states move is listed now, so that a walker's first step into a new state, in
+  // the middle of play, allocates nothing; each is looked up and rested on its first use.
+  auto list = [&](const std::string& path) {
+    if (path.empty()) return;
+    for (const Part& p : parts_)
+      if (p.path == path) return;
+    parts_.push_back({nullptr, path});
+  };
+  for (const AnimatorState& st : states) {
+    list(st.body);
+    for (const std::string& l : st.limbs) list(l);
+  }
   for (size_t i = 0; i < states.size(); ++i)
     if (states[i].name == initial) return enter(i);
   enter(0);
@@ -55,18 +67,33 @@ void Animator::setTrigger(std::string_view trigger) {
 
 Animator::Part* Animator::part(const std::string& path) {
   if (path.empty()) return nullptr;
+  Part* found = nullptr;
   for (auto& p : parts_)
-    if (p.path == path) return p.object ? &p : nullptr;
-  SceneObject* o = object().find(path);
+    if (p.path == path) {
+      found = &p;
+      break;
+    }
+  if (!found) {
+    parts_.push_back({nullptr, path});  // a state added after start
+    found = &parts_.back();
+  }
+  if (!found->used) use(*found);
+  return found->object ? found : nullptr;
+}
+
+void Animator::use(Part& p) {
+  p.used = true;
+  SceneObject* o = object().find(p.path);
   if (!o) {
-    log::warning("Animator on '" + object().name() + "': no child '" + path + "'");
-    parts_.push_back({nullptr, path});
-    return nullptr;
+    log::warning("Animator on '" + object().name() + "': no child '" + p.path + "'");
+    return;
   }
   // The pose a part has when first used is its rest pose.
   Transform& t = o->transform();
-  parts_.push_back({Handle<SceneObject>(o), path, t.localPosition(), t.localScale(), t.localRotation()});
-  return &parts_.back();
+  p.object = o;
+  p.position = t.localPosition();
+  p.scale = t.localScale();
+  p.rotation = t.localRotation();
 }
 
 void Animator::restAll() {

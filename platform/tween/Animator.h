@@ -86,6 +86,7 @@ class Animator : public Component {
   struct Part {
     Handle<SceneObject> object;
     std::string path;
+    bool used = false;  // looked up and its rest pose taken (listed ahead at start, used later)
     Vec3 position{}, scale{1, 1, 1};
     float rotation = 0;
   };
@@ -97,6 +98,7 @@ class Animator : public Component {
   void pose();
   void restAll();
   Part* part(const std::string& path);
+  void use(Part& p);
 
   std::vector<Part> parts_;
   size_t current_ = SIZE_MAX;

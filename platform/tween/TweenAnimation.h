@@ -82,7 +82,12 @@ class TweenAnimation : public Component {
   void onDisable() override;
   void onDestroy() override;
 
-  std::vector<TweenRef> running_;
+  std::vector<TweenRef> running_ = withRoom(2);  // a restart in play then adds to no new list
+  static std::vector<TweenRef> withRoom(size_t n) {
+    std::vector<TweenRef> v;
+    v.reserve(n);
+    return v;
+  }
 };
 
 }  // namespace fp

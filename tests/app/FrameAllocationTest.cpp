@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessGame.h"
 #include "app/LevelValidator.h"
@@ -20,6 +21,7 @@
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/input/Input.h"
 
 namespace {
 // Allocations of the thread that runs the frames; the game's background threads (downloads,
@@ -31,7 +33,7 @@ thread_local bool tCounting = false;
 // allocates, so that a failure says where.
 constexpr int kStackDepth = 28;
 constexpr int kStacksKept = 12;
-constexpr int kMaxPhases = 4;
+constexpr int kMaxPhases = 5;
 struct Stack {
   std::array<void*, kStackDepth> frames{};
   int depth = 0;
@@ -86,9 +88,21 @@ app::LevelSolution levelSolution() {
   return {};
 }
 
-enum Phase { kIdleMenu, kWalking, kPanel, kPhases };
+// A press makes its path's line object and a path meeting a collider makes a marker; the frames
+// that make objects are their own phase, held only to drawing adding nothing.
+enum Phase { kIdleMenu, kDrawing, kDrawingNewObjects, kWalking, kPanel, kPhases };
 static_assert(kPhases <= kMaxPhases);
-constexpr std::array<const char*, kPhases> kPhaseNames = {"idle menu", "walking", "level-complete panel"};
+struct PhaseRow {
+  const char* name;
+  bool logicAllocatesNothing;  // else only drawing is held to adding nothing
+};
+constexpr std::array<PhaseRow, kPhases> kPhaseRows = {{
+    {"idle menu", true},
+    {"drawing", true},
+    {"drawing, frames that make objects", false},
+    {"walking", true},
+    {"level-complete panel", true},
+}};
 constexpr int kMenuFrames = 240;   // four seconds of the menu's own animations
 constexpr int kPanelFrames = 300;  // the panel's arrival, the confetti and then the panel at rest
 
@@ -112,6 +126,7 @@ class CountedPlay {
   PhaseCounts countSecondPlay() {
     play();
     counts_ = {};
+    drawingFrames_ = objectFrames_ = 0;
     for (auto& taken : gStacksTaken) taken = 0;
     play();
     return counts_;
@@ -133,7 +148,7 @@ class CountedPlay {
     for (int i = 0; i < kMenuFrames; ++i) counted(kIdleMenu, [&] { game_->frames(1); });
 
     EXPECT_TRUE(game_->startLevel(kLevel)) << game_->error();
-    for (const auto& path : solution_.walkers) game_->drag(path);
+    for (const auto& path : solution_.walkers) drag(path);
 
     int walked = 0;
     for (; walked < 1200 && !levelComplete(); ++walked) counted(kWalking, [&] { game_->frames(1); });
@@ -142,11 +157,45 @@ class CountedPlay {
     for (int i = 0; i < kPanelFrames; ++i) counted(kPanel, [&] { game_->frames(1); });
   }
 
+  // A finger along a path, one move per frame, as HeadlessGame::drag moves it, but with the
+  // finger's points worked out before the frames are counted.
+  void drag(const std::vector<fp::Vec2>& canvasPoints) {
+    std::vector<fp::Vec2> px;
+    for (fp::Vec2 p : canvasPoints) px.push_back(game_->toScreen(p));
+    const std::vector<fp::Vec2> moves = app::HeadlessGame::fingerPath(px, 14);
+    fp::Input::injectPointerDown(px.front());
+    drawingFrame();
+    for (fp::Vec2 p : moves) {
+      fp::Input::injectPointerMove(p);
+      drawingFrame();
+    }
+    fp::Input::injectPointerUp(moves.empty() ? px.front() : moves.back());
+    drawingFrame();
+  }
+
+  // A drawing frame, counted as one that makes objects when more objects and components live after it.
+  void drawingFrame() {
+    const size_t live = fp::detail::SlotTable::get().liveCount();
+    const long before = counts_[kDrawing];
+    const int stacksBefore = gStacksTaken[kDrawing].load();
+    counted(kDrawing, [&] { game_->frames(1); });
+    ++drawingFrames_;
+    if (fp::detail::SlotTable::get().liveCount() > live) {
+      counts_[kDrawingNewObjects] += counts_[kDrawing] - before;
+      counts_[kDrawing] = before;
+      gStacksTaken[kDrawing] = stacksBefore;  // its stacks are not the drawing phase's
+      ++objectFrames_;
+    }
+  }
+
   bool levelComplete() { return game_->manager() && game_->manager()->levelComplete(); }
 
   const app::LevelSolution& solution_;
   std::unique_ptr<app::HeadlessGame> game_;
   PhaseCounts counts_{};
+
+ public:
+  int drawingFrames_ = 0, objectFrames_ = 0;  // of the counted play
 };
 
 // Where the first counted allocations were made, one call stack each.
@@ -192,11 +241,16 @@ TEST(FrameAllocation, NoPhaseOfPlayAllocatesAfterWarmUpDrawnOrNot) {
   {
     CountedPlay play(true, solution);
     drawn = play.countSecondPlay();
+    // Only the presses and the paths' ends make objects: the frames left out are few.
+    EXPECT_GT(play.drawingFrames_, 100);
+    EXPECT_LT(play.objectFrames_ * 10, play.drawingFrames_) << play.objectFrames_ << " frames made objects";
     for (int p = 0; p < kPhases; ++p) drawnStacks[p] = recordedStacks(p);
   }
   for (int p = 0; p < kPhases; ++p) {
-    SCOPED_TRACE(kPhaseNames[p]);
-    EXPECT_EQ(undrawn[p], 0) << "the game's logic allocates; first stacks:\n" << undrawnStacks[p];
+    SCOPED_TRACE(kPhaseRows[p].name);
+    if (kPhaseRows[p].logicAllocatesNothing) {
+      EXPECT_EQ(undrawn[p], 0) << "the game's logic allocates; first stacks:\n" << undrawnStacks[p];
+    }
     // Drawing adds nothing of its own either.
     EXPECT_EQ(drawn[p] - undrawn[p], 0) << "drawn " << drawn[p] << ", undrawn " << undrawn[p]
                                         << "; first stacks drawn:\n" << drawnStacks[p];
