@@ -1,15 +1,17 @@
 // Whole rendered 1080x1920 frames of shipped level 12 (the game's logic, layout and drawing
-// together): while the last path is being drawn, while the walkers walk their paths, with the
+// together): while the last path is being drawn (finger still, and finger moving), while the walkers walk their paths, with the
 // level-complete panel up, in the second after a loss and under the win's confetti; and the idle
 // menu. Each also reports the heap allocations per frame.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "app/LevelValidator.h"
 #include "game/level_play/GamePlayManager.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "support/GameWorld.h"
 #include "CountingNew.h"
@@ -47,8 +49,12 @@ void drawPaths(fp::test::GameWorld& w, float lastFraction) {
 }
 
 // Times single frames, restarting the situation (untimed) every `framesPerSetup` frames.
+// A first, untimed pass warms the game up (rasters, glyph runs, pools) as a player's first play does,
+// so the allocations counted are those of frames after warm-up.
 template <class Setup>
 void timeFrames(benchmark::State& state, fp::test::GameWorld& w, int framesPerSetup, Setup setup) {
+  setup();
+  w.frames(std::min(framesPerSetup, 120));
   setup();
   long frames = 0, allocations = 0;
   int sinceSetup = 0;
@@ -73,6 +79,47 @@ void BM_Level12FrameDrawing(benchmark::State& state) {
   timeFrames(state, w, 1 << 30, [&] { drawPaths(w, 0.8f); });
 }
 BENCHMARK(BM_Level12FrameDrawing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A finger drawing the last path: one move per frame, as a player draws. The press starts each
+// stroke untimed (it makes the line object); every timed frame moves the line on by a step.
+void BM_Level12FrameDrawingMoves(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld w(rendered());
+  const auto& walkers = solution().walkers;
+  std::vector<fp::Vec2> moves;
+  size_t next = 0;
+  auto stroke = [&] {
+    w.startLevel(kLevel);
+    for (size_t i = 0; i + 1 < walkers.size(); ++i) w.drag(walkers[i]);
+    std::vector<fp::Vec2> px;
+    for (fp::Vec2 p : walkers.back()) px.push_back(w.toScreen(p));
+    moves = app::HeadlessGame::fingerPath(px, 14, 0.9f);  // short of the house: the stroke never ends
+    fp::Input::injectPointerDown(px.front());
+    w.frames(1);
+    next = 0;
+  };
+  stroke();
+  for (fp::Vec2 p : moves) {  // a first stroke warms the game up
+    fp::Input::injectPointerMove(p);
+    w.frames(1);
+  }
+  stroke();
+  long frames = 0, allocations = 0;
+  for (auto _ : state) {
+    if (next == moves.size()) {
+      state.PauseTiming();
+      stroke();
+      state.ResumeTiming();
+    }
+    const long before = fp::bench::allocations();
+    fp::Input::injectPointerMove(moves[next++]);
+    w.frames(1);
+    allocations += fp::bench::allocations() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+}
+BENCHMARK(BM_Level12FrameDrawingMoves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Level12FrameWalking(benchmark::State& state) {
   fp::log::setPrintLevel(fp::LogLevel::Error);
