@@ -132,7 +132,7 @@ void WindowPresenter::awaitConnection() {
 std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& title, int width, int height,
                                                          std::string* error) {
   if (std::string why; !initVideo(&why)) {
-    setError(error, "no display available: " + why);
+    setError(error, why.insert(0, "no display available: "));  // not literal + string: g++ 12 -O3 warns falsely
     return nullptr;
   }
   if (SDL_GetNumVideoDisplays() < 1) {
