@@ -1,5 +1,6 @@
-// 2,000 running tweens (positions, local y, scales and floats, mixed eases, some yoyo) updated
-// one frame at a time. Counters: ns per tween per frame, and heap allocations per frame after
+// Running tweens (positions, local y, scales and floats, mixed eases, some yoyo) updated one
+// frame at a time: 2,000 (the figure to keep under 10 ns a tween), and 200 and 20,000 to show how
+// it scales. Counters: ns per tween per frame, and heap allocations per frame after
 // warm-up, counted by the replaced operator new of CountingNew.h (it must stay at 0).
 #include <benchmark/benchmark.h>
 
@@ -15,14 +16,15 @@ namespace {
 constexpr int kTweens = 2000;
 
 void BM_TweenUpdate(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   fp::Engine engine;
   auto* system = engine.addSystem(std::make_unique<fp::TweenSystem>());
-  system->reserve(kTweens);
+  system->reserve(count);
   std::vector<fp::SceneObject*> objects;
-  for (int i = 0; i < kTweens / 4; ++i) objects.push_back(engine.createObject("o"));
-  std::vector<float> values(kTweens, 0.0f);
+  for (int i = 0; i < count / 4; ++i) objects.push_back(engine.createObject("o"));
+  std::vector<float> values(count, 0.0f);
   const fp::Ease eases[] = {fp::Ease::OutQuad, fp::Ease::Linear, fp::Ease::InOutSine, fp::Ease::OutBack};
-  for (int i = 0; i < kTweens; ++i) {
+  for (int i = 0; i < count; ++i) {
     fp::SceneObject& o = *objects[i / 4];
     fp::Tween* t = nullptr;
     switch (i % 4) {
@@ -45,13 +47,13 @@ void BM_TweenUpdate(benchmark::State& state) {
     ++frames;
   }
   long allocations = fp::bench::allocations() - before;
-  if (system->activeCount() != size_t(kTweens)) state.SkipWithError("tweens stopped");
-  state.SetItemsProcessed(state.iterations() * kTweens);
+  if (system->activeCount() != size_t(count)) state.SkipWithError("tweens stopped");
+  state.SetItemsProcessed(state.iterations() * count);
   state.counters["ns_per_tween"] =
-      benchmark::Counter(double(state.iterations()) * kTweens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = double(allocations) / double(frames ? frames : 1);
 }
-BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenUpdate)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // The same through the engine's frame, so the system's hook and the clocks are in the figure.
 void BM_TweenFrame(benchmark::State& state) {

@@ -388,4 +388,52 @@ TEST_F(TweenTest, TargetDestroyedByACallbackInThePassIsNotSteppedAgain) {
   EXPECT_EQ(engine.system<fp::TweenSystem>()->activeCount(), 0u);
 }
 
+// Playing tweens step grouped by curve: every curve must drive its own tweens, also after the
+// groups change (a tween ends, one changes its curve while playing).
+TEST_F(TweenTest, EveryCurveDrivesItsOwnTweensWhileTheGroupsChange) {
+  constexpr int kCurves = int(fp::EnumNames<Ease>::names.size());
+  std::vector<fp::SceneObject*> objects;
+  std::vector<fp::TweenRef> tweens;
+  for (int i = 0; i < 3 * kCurves; ++i) {
+    objects.push_back(engine.createObject("o"));
+    // Curves in a scrambled order, so that lane order and curve order differ; a third end early.
+    const Ease e = Ease((i * 7) % kCurves);
+    tweens.push_back(moveLocalY(*objects.back(), 10, i % 3 == 0 ? 0.2f : 1).setEase(e));
+  }
+  // Each running tween at its own curve's value for `elapsed` seconds of its duration.
+  auto expectOnCurves = [&](float elapsed, const char* when) {
+    int running = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const fp::Tween* tween = tweens[i].get();
+      if (!tween) continue;
+      ++running;
+      EXPECT_NEAR(objects[i]->transform().localPosition().y, 10 * fp::evaluate(tween->ease(), elapsed / tween->duration()),
+                  1e-4f)
+          << fp::EnumNames<Ease>::names[int(tween->ease())] << " " << when;
+    }
+    return running;
+  };
+  engine.runFrames(3, 0.05f);
+  EXPECT_EQ(expectOnCurves(0.15f, "all running"), 3 * kCurves);
+  engine.runFrames(2, 0.05f);  // the short ones end
+  for (size_t i = 0; i < objects.size(); i += 3) EXPECT_EQ(objects[i]->transform().localPosition().y, 10.0f);
+  for (size_t i = 1; i < objects.size(); i += 3) tweens[i].get()->setEase(Ease((i * 5 + 1) % kCurves));
+  engine.runFrames(2, 0.05f);
+  EXPECT_EQ(expectOnCurves(0.35f, "after the changes"), 2 * kCurves);
+}
+
+// Within one pass, a completion that changes a later tween's curve, or snaps it, takes effect
+// on that tween's value in the same frame.
+TEST_F(TweenTest, ACompletionThatChangesALaterTweensSettingsAppliesThemInTheSameFrame) {
+  auto* other = engine.createObject("other");
+  fp::TweenRef later;
+  moveLocalY(*obj, 1, 0.1f).onComplete([&] { later.get()->setEase(Ease::Linear).setSnapping(true); });
+  later = moveLocalY(*other, 10, 1).setEase(Ease::OutQuad);
+  engine.runFrames(1, 0.05f);
+  EXPECT_NEAR(other->transform().localPosition().y, 10 * fp::ease::outQuad(0.05f), 1e-4f);
+  engine.runFrames(1, 0.07f);  // the first ends: the later one is linear and snapped at once
+  EXPECT_EQ(y(), 1.0f);
+  EXPECT_EQ(other->transform().localPosition().y, 1.0f);  // linear 1.2, snapped; OutQuad would give 2.3
+}
+
 }  // namespace
