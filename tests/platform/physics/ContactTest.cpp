@@ -373,4 +373,29 @@ TEST_F(PhysicsTest, NoStepsAtTimeScaleZero) {
 }
 
 }  // namespace
+// Contacts end and begin one after another (their bookkeeping is reused from one to the next):
+// a kinematic trigger moved over one box, then another, then back over the first.
+TEST_F(PhysicsTest, ContactsThatFollowOneAnotherEachBeginAndEndOnce) {
+  auto* m = object("mover", {-3, 0});
+  auto* mb = body(m, BT::Kinematic);
+  circle(m, 0.25f, true);
+  auto* mr = recorder(m);
+  auto* a = object("a", {-1.5f, 0});
+  box(a, {1, 1}, false);
+  auto* b = object("b", {1.5f, 0});
+  box(b, {1, 1}, false);
+  auto* br = recorder(b);
+  auto moveTo = [&](float from, float to) {
+    for (int frame = 1; frame <= 60; ++frame) {
+      mb->movePosition({from + (to - from) * frame / 60.0f, 0});
+      engine.runFrame(1.0f / 60);
+    }
+  };
+  moveTo(-3, 3);
+  moveTo(3, -3);
+  engine.runFrames(2, 1.0f / 60);
+  EXPECT_EQ(mr->seen, (Log{"enter a", "exit a", "enter b", "exit b", "enter b", "exit b", "enter a", "exit a"}));
+  EXPECT_EQ(br->seen, (Log{"enter mover", "exit mover", "enter mover", "exit mover"}));
+}
+
 }  // namespace fptest

@@ -2,6 +2,8 @@
 // the object that got the press, clicks only when down and up land on the same receiver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "UiTestSupport.h"
@@ -126,6 +128,21 @@ TEST_F(EventDeliveryTest, ListenersCanBeRemovedById) {
   button->click();
   EXPECT_EQ(second, 1);
   EXPECT_EQ(f.log, (Strings{"onClick", "onClick"}));
+}
+
+TEST_F(EventDeliveryTest, EveryEnabledHandlerOfTheObjectHearsHoweverMany) {
+  // Six handlers on the drawer, more than are listed inline; the last one and a middle one disabled.
+  std::vector<Recorder*> recorders{drawer->getComponent<Recorder>()};
+  for (int i = 0; i < 5; ++i) recorders.push_back(f.record(drawer));
+  recorders[2]->setEnabled(false);
+  recorders[5]->setEnabled(false);
+  fp::Input::injectPointerDown(px({0, -400}));
+  f.engine.runFrame(dt);
+  EXPECT_EQ(f.log, (Strings(4, "down:Drawer")));
+  recorders[5]->setEnabled(true);
+  fp::Input::injectPointerUp(px({0, -400}));
+  f.engine.runFrame(dt);
+  EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "up:Drawer"), 5);
 }
 
 }  // namespace
