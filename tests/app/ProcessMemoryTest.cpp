@@ -21,13 +21,22 @@ namespace {
 
 constexpr std::size_t kBlock = 24u << 20;
 
+// Under AddressSanitizer malloc is its own: it keeps no glibc counters and holds freed blocks back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcHeap = false;
+#else
+constexpr bool kGlibcHeap = true;
+#endif
+
 TEST(ProcessMemoryTest, FollowsABlockTouchedAndFreed) {
   const app::ProcessMemory before = app::readProcessMemory();
   ASSERT_GT(before.rssKiB, 0u) << "/proc/self/status was not read";
   auto block = std::make_unique<char[]>(kBlock);
   std::memset(block.get(), 1, kBlock);  // resident only once touched
   const app::ProcessMemory with = app::readProcessMemory(true);
-  EXPECT_GE(with.heapInUse, before.heapInUse + kBlock);
+  if (kGlibcHeap) {
+    EXPECT_GE(with.heapInUse, before.heapInUse + kBlock);
+  }
   EXPECT_GE(with.rssKiB, before.rssKiB + (kBlock >> 10) * 9 / 10);
   EXPECT_GE(with.anonKiB, before.anonKiB + (kBlock >> 10) * 9 / 10);
   EXPECT_GE(with.peakKiB, with.rssKiB);
@@ -48,11 +57,14 @@ TEST(ProcessMemoryTest, FollowsABlockTouchedAndFreed) {
       << with.byMapping.front().first;
   block.reset();
   const app::ProcessMemory after = app::readProcessMemory();
-  EXPECT_LT(after.heapInUse, before.heapInUse + kBlock / 2);
+  if (kGlibcHeap) {
+    EXPECT_LT(after.heapInUse, before.heapInUse + kBlock / 2);
+  }
   EXPECT_TRUE(after.byMapping.empty()) << "mappings are read only when asked for";
 }
 
 TEST(ProcessMemoryTest, LargeBlocksFreedLeaveNothingResident) {
+  if (!kGlibcHeap) GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks on purpose";
   app::returnLargeBlocksWhenFreed();
   const app::ProcessMemory before = app::readProcessMemory();
   // The second block is where the allocator's default goes wrong: after the first was freed it
@@ -109,7 +121,9 @@ TEST(ProcessMemoryTest, TheMemoryAnswerSeesRastersMadeForAScreenshot) {
   EXPECT_GT(drawn["raster_cache"]["entries"].get<int>(), 1);
   EXPECT_GT(drawn["rss_kib"].get<long>(), undrawn["rss_kib"].get<long>());
   EXPECT_GE(drawn["peak_kib"].get<long>(), drawn["rss_kib"].get<long>());
-  EXPECT_GT(drawn["heap_in_use"].get<long>(), undrawn["heap_in_use"].get<long>());
+  if (kGlibcHeap) {
+    EXPECT_GT(drawn["heap_in_use"].get<long>(), undrawn["heap_in_use"].get<long>());
+  }
   ASSERT_EQ(undrawn["mappings"].size(), 3u);
   EXPECT_GT(undrawn["mappings"][0]["rss_kib"].get<long>(), 0);
   EXPECT_FALSE(drawn.contains("mappings"));
