@@ -1,7 +1,7 @@
 // Whole rendered 1080x1920 frames of shipped level 12 (the game's logic, layout and drawing
-// together): while the last path is being drawn (finger still, and finger moving), while the walkers walk their paths, with the
-// level-complete panel up, in the second after a loss and under the win's confetti; and the idle
-// menu. Each also reports the heap allocations per frame.
+// together): while the last path is being drawn (the finger still, and moving), while the walkers
+// walk their paths, with the level-complete panel up, in the second after a loss and under the
+// win's confetti; and the idle menu. Each also reports the heap allocations per frame.
 #include <algorithm>
 #include <string>
 #include <vector>

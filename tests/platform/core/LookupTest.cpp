@@ -47,7 +47,8 @@ void expectKind(fp::SceneObject& o, int presentBelow, fp::Component* const* made
 }
 
 template <int... N>
-void expectEachKind(fp::SceneObject& o, std::integer_sequence<int, N...>, int presentBelow, fp::Component* const* made) {
+void expectEachKind(fp::SceneObject& o, std::integer_sequence<int, N...>, int presentBelow,
+                    fp::Component* const* made) {
   (expectKind<N>(o, presentBelow, made), ...);
 }
 
