@@ -41,8 +41,16 @@ void Level::MovePlayer(bool val) {
   std::copy(Non_Players.begin(), Non_Players.end(), std::copy(Players.begin(), Players.end(), walkers));
   for (size_t i = 0; i < n; ++i)
     if (Character* c = walkers[i].get()) c->Move_Player();
-  for (auto& r : std::vector(_road))
-    if (Road* road = r.get(); road && !road->carMove) road->Move_Cars();
+  fp::Handle<Road> inlineRoads[kInline];
+  std::vector<fp::Handle<Road>> largeRoads;
+  fp::Handle<Road>* roads = inlineRoads;
+  if (_road.size() > kInline) {
+    largeRoads.resize(_road.size());
+    roads = largeRoads.data();
+  }
+  const size_t m = std::copy(_road.begin(), _road.end(), roads) - roads;
+  for (size_t i = 0; i < m; ++i)
+    if (Road* road = roads[i].get(); road && !road->carMove) road->Move_Cars();
 }
 
 void Level::Check_Level() {
