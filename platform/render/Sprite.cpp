@@ -88,23 +88,24 @@ std::optional<float> pixelLength(std::string_view v) {
   v = v.substr(0, v.find_last_not_of(kSpace) + 1);
   if (v.ends_with("px")) v.remove_suffix(2);
   if (v.empty()) return std::nullopt;
-  float out = 0;
+  // Read as a double and then narrowed, as the parsed document's own size is, so both agree.
+  double out = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
   if (ec != std::errc() || end != v.data() + v.size() || !(out > 0) || !std::isfinite(out)) return std::nullopt;
-  return out;
+  return static_cast<float>(out);
 }
 
 // "min-x min-y width height", separated by spaces and/or commas.
 std::optional<Vec2> viewBoxSize(std::string_view v) {
-  float n[4];
-  for (float& f : n) {
+  double n[4];
+  for (double& f : n) {
     v.remove_prefix(std::min(v.size(), v.find_first_not_of(" \t\r\n,")));
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
     if (ec != std::errc() || !std::isfinite(f)) return std::nullopt;
     v.remove_prefix(static_cast<std::size_t>(end - v.data()));
   }
   if (v.find_first_not_of(" \t\r\n,") != std::string_view::npos || !(n[2] > 0) || !(n[3] > 0)) return std::nullopt;
-  return Vec2{n[2], n[3]};
+  return Vec2{static_cast<float>(n[2]), static_cast<float>(n[3])};
 }
 
 }  // namespace
