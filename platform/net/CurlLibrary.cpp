@@ -30,7 +30,9 @@ State& state() {
 
 Loaded load(const std::string& file) {
   Loaded out;
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Lazy binding, as when the program linked it: resolving every function of the library and its
+  // dependencies up front made the load (on the frame of the first request) a quarter slower.
+  void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
     out.failure = "cannot load the web library " + file + ": " + (why ? why : "unknown error");
