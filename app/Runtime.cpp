@@ -31,6 +31,9 @@ Runtime::~Runtime() {
 
 bool Runtime::start(std::string* error) {
   fp::log::setPrintLevel(options_.verbose ? fp::LogLevel::Debug : fp::LogLevel::Warning);
+  // The menu's first frame asks for the cross-promotion panel: its web library loads meanwhile on
+  // another core (the destructor's WebClient::shutdown() waits for that load).
+  if (options_.online != false) fp::WebClient::prepareInBackground();
   // A window's display connects (some 25 ms under X11) while the saved progress opens.
   const bool window = !options_.headless && !options_.script && hasDisplay();
   if (window) fp::WindowPresenter::connectEarly();

@@ -245,6 +245,8 @@ class Worker {
 std::mutex g_mutex;
 WebLimits g_limits;
 std::unique_ptr<Worker> g_worker;
+std::thread g_preload;      // prepareInBackground's load, joined by shutdown()
+bool g_preloaded = false;   // prepareInBackground was called once already
 
 }  // namespace
 
@@ -258,12 +260,25 @@ WebLimits WebClient::limits() {
   return g_limits;
 }
 
+void WebClient::prepareInBackground() {
+  std::lock_guard lock(g_mutex);
+  if (g_preloaded) return;
+  g_preloaded = true;
+  g_preload = std::thread([] {
+    std::string why;
+    (void)CurlLibrary::get(why);  // a failure is reported again, by the first request
+  });
+}
+
 void WebClient::shutdown() {
   std::unique_ptr<Worker> w;
+  std::thread preload;
   {
     std::lock_guard lock(g_mutex);
     w = std::move(g_worker);
+    preload = std::move(g_preload);
   }
+  if (preload.joinable()) preload.join();
 }
 
 int WebClient::inFlight() {

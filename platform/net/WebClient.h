@@ -17,8 +17,13 @@ class WebClient {
   /// Replaces the limits; requests started afterwards use them.
   static void setLimits(const WebLimits& limits);
   [[nodiscard]] static WebLimits limits();  ///< The limits now in force.
+  /// Starts loading the web library on a thread of its own, so that the first request does not load
+  /// it on the caller's thread (about 8 ms with its TLS stack). A later call does nothing.
+  /// @warning The caller must call shutdown() before the process exits: the library's start-up must
+  /// not overlap the exit (its clean-up at exit would pull the ground from under it).
+  static void prepareInBackground();
   /// Cancels every request (each ends as a network error) and stops the thread without waiting on any
-  /// server; the next request starts a new thread.
+  /// server; the next request starts a new thread. Waits for a load begun by prepareInBackground().
   static void shutdown();
   /// Requests started and not yet finished, queued ones included.
   [[nodiscard]] static int inFlight();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "platform/net/CurlLibrary.h"
@@ -245,6 +246,25 @@ TEST_F(WebRequests, AMissingWebLibraryIsANetworkErrorThatSaysWhy) {
   ASSERT_TRUE(await(again));
   EXPECT_FALSE(again->isNetworkError()) << again->error();
   EXPECT_EQ(again->text(), "hello, world\n");
+}
+
+// The game starts loading the web library while it starts up; quitting right away must wait for that
+// load (its clean-up at exit would otherwise run under it), and the first request then finds it ready.
+TEST_F(WebRequests, ALibraryLoadedInTheBackgroundIsWaitedForAndServesTheFirstRequest) {
+  const auto loaded = [] {
+    void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);  // only drops the reference NOLOAD added
+    return h != nullptr;
+  };
+  if (loaded()) GTEST_SKIP() << "an earlier test in this process loaded the web library (run it alone)";
+  WebClient::prepareInBackground();
+  WebClient::shutdown();
+  EXPECT_TRUE(loaded()) << "shutdown() returned before the background load ended";
+  WebClient::prepareInBackground();  // once per process: a second call starts nothing
+  auto r = WebRequest::getText(url("hello.txt"));
+  ASSERT_TRUE(await(r));
+  EXPECT_FALSE(r->isNetworkError()) << r->error();
+  EXPECT_EQ(r->text(), "hello, world\n");
 }
 
 }  // namespace
