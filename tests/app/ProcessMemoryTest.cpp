@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,10 +52,13 @@ TEST(ProcessMemoryTest, FollowsABlockTouchedAndFreed) {
     }
   }
   EXPECT_NEAR(double(sum), double(with.rssKiB), with.rssKiB * 0.05);
-  // A block this large is mapped on its own; the first mapping is where it lives.
-  EXPECT_GE(with.byMapping.front().second, (kBlock >> 10) * 9 / 10);
-  EXPECT_TRUE(with.byMapping.front().first == "[anon]" || with.byMapping.front().first == "[heap]")
-      << with.byMapping.front().first;
+  // A block this large is mapped on its own: an anonymous mapping holds it (not always the largest of
+  // all: a sanitizer build's own program pages can be larger).
+  const auto holder = std::find_if(with.byMapping.begin(), with.byMapping.end(), [](const auto& m) {
+    return m.first == "[anon]" || m.first == "[heap]";
+  });
+  ASSERT_NE(holder, with.byMapping.end()) << "no anonymous mapping listed";
+  EXPECT_GE(holder->second, (kBlock >> 10) * 9 / 10) << "the largest anonymous mapping is " << holder->first;
   block.reset();
   const app::ProcessMemory after = app::readProcessMemory();
   if (kGlibcHeap) {
