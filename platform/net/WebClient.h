@@ -19,8 +19,9 @@ class WebClient {
   [[nodiscard]] static WebLimits limits();  ///< The limits now in force.
   /// Starts loading the web library on a thread of its own, so that the first request does not load
   /// it on the caller's thread (about 8 ms with its TLS stack). A later call does nothing.
-  /// @warning The caller must call shutdown() before the process exits: the library's start-up must
-  /// not overlap the exit (its clean-up at exit would pull the ground from under it).
+  /// @warning Call shutdown() before the process exits: the library's start-up must not overlap the
+  /// exit (its clean-up at exit would pull the ground from under it). A process that never shuts down
+  /// waits for the load only as its statics go, later than that clean-up may run.
   static void prepareInBackground();
   /// Cancels every request (each ends as a network error) and stops the thread without waiting on any
   /// server; the next request starts a new thread. Waits for a load begun by prepareInBackground().
