@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 
@@ -67,12 +68,12 @@ class SceneObject : public Live {
   template <class T>
   [[nodiscard]] T* getComponent() const {
     // Look-ups repeat every frame (layout, drawing, contacts); remember each answer until the
-    // object's components change, since a dynamic_cast per component per query adds up.
+    // object's components change, since a cast per component per query adds up.
     const std::type_info* key = &typeid(T);
     if (void* const* found = lookups_.find(key)) return static_cast<T*>(*found);
     T* result = nullptr;
     for (auto& c : components_)
-      if ((result = dynamic_cast<T*>(c.get()))) break;
+      if ((result = castComponent<T>(c.get()))) break;
     lookups_.add(key, result);
     return result;
   }
@@ -82,7 +83,7 @@ class SceneObject : public Live {
   void forEachComponent(F&& fn) const {
     if (!getComponent<T>()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+      if (auto* t = castComponent<T>(c.get())) fn(*t);
   }
   /// Every component of type T on this object.
   template <class T>
@@ -90,7 +91,7 @@ class SceneObject : public Live {
     std::vector<T*> out;
     if (!getComponent<T>()) return out;  // remembered: most objects have none of a kind
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = castComponent<T>(c.get())) out.push_back(t);
     return out;
   }
   /// First T on this object or a descendant, depth first; inactive descendants only if asked.
@@ -138,7 +139,7 @@ class SceneObject : public Live {
     if (!includeInactive && !activeInHierarchy()) return;
     if (getComponent<T>())
       for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = castComponent<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->collect<T>(out, includeInactive);
   }
   void propagateActive(bool wasActive);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -69,7 +70,7 @@ void collect(SceneObject& o, std::vector<Entry>& out) {
   if (!o.activeSelf()) return;
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
-    if (auto* d = dynamic_cast<Drawable*>(c.get())) out.push_back({d->drawOrder(), out.size(), d});
+    if (auto* d = castComponent<Drawable>(c.get())) out.push_back({d->drawOrder(), out.size(), d});
   }
   for (auto& ch : o.children()) collect(*ch, out);
 }
