@@ -29,13 +29,16 @@ class SettingsSystem : public fp::System {
   fp::SettingsStore& store_;
 };
 
+// SDL would quietly fall back to an invisible window; a player needs to hear there is no screen.
+bool displayFound(const EngineConfig& config, std::string* error) {
+  if (config.headless || hasDisplay()) return true;
+  if (error) *error = noDisplayMessage("no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
+  return false;
+}
+
 std::unique_ptr<fp::RenderSystem> makeRenderer(const EngineConfig& config, const fp::ScreenProfile& profile,
                                                std::string* error) {
-  // SDL would quietly fall back to an invisible window; a player needs to hear there is no screen.
-  if (!config.headless && !hasDisplay()) {
-    if (error) *error = noDisplayMessage("no display found (DISPLAY and WAYLAND_DISPLAY are not set)");
-    return nullptr;
-  }
+  if (!displayFound(config, error)) return nullptr;
   std::string why;
   auto render = fp::RenderSystem::create(config.headless ? fp::RenderSystem::Mode::Headless
                                                          : fp::RenderSystem::Mode::Window,
@@ -77,7 +80,9 @@ std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string*
 
   auto engine = std::make_unique<fp::Engine>();
   std::unique_ptr<fp::RenderSystem> render;
-  if (config.render && !(render = makeRenderer(config, *profile, error))) return nullptr;
+  const bool later = config.render && config.windowLater && !config.headless;
+  if (config.render && !later && !(render = makeRenderer(config, *profile, error))) return nullptr;
+  if (later && !displayFound(config, error)) return nullptr;  // said now, not after the scene loads
   engine->random().seed(config.seed);
   if (config.sharedContent) engine->resources().shareCache(config.sharedContent);
   if (config.contentRoot) engine->resources().setContentRoot(*config.contentRoot);
@@ -107,6 +112,13 @@ std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string*
     engine->addSystem(std::move(render));
   }
   return engine;
+}
+
+bool openWindow(fp::Engine& engine, const EngineConfig& config, std::string* error) {
+  auto render = makeRenderer(config, fp::Screen::profile(), error);  // the profile buildEngine made current
+  if (!render) return false;
+  engine.addSystem(std::move(render));  // drawing comes last in the frame, as buildEngine orders it
+  return true;
 }
 
 }  // namespace app

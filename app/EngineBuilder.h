@@ -34,11 +34,19 @@ struct EngineConfig {
   std::optional<std::string> sdkConfig;  ///< the ads, consent and analytics services' file; none: resources/sdk.json
   std::string dataDir;                   ///< where the analytics file goes; empty: no file
   bool advertising = true;               ///< false: the ad network reports no adapter, so ads never initialise
+  /// A window's drawing is added later by openWindow(): the engine and the first scene are then
+  /// built while the display still connects, since building them calls no SDL video function.
+  bool windowLater = false;
 };
 
 /// Every component registered, the platform services set (screen, reachability, addresses) and
 /// the systems added in frame order (written once, in EngineBuilder.cpp). Null with *error when a
 /// system cannot start (an unknown screen, no display for a window).
 [[nodiscard]] std::unique_ptr<fp::Engine> buildEngine(const EngineConfig& config, std::string* error);
+
+/// Opens the window and adds its drawing as the last system, for an engine built with
+/// windowLater; false with *error when it cannot open. Call it on the main thread once the
+/// display is connected (fp::WindowPresenter::awaitConnection).
+[[nodiscard]] bool openWindow(fp::Engine& engine, const EngineConfig& config, std::string* error);
 
 }  // namespace app

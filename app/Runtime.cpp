@@ -34,15 +34,22 @@ bool Runtime::start(std::string* error) {
   // The menu's first frame asks for the cross-promotion panel: its web library loads meanwhile on
   // another core (the destructor's WebClient::shutdown() waits for that load).
   if (options_.online != false) fp::WebClient::prepareInBackground();
-  // A window's display connects (some 25 ms under X11) while the saved progress opens.
+  // A window's display connects (some 25 ms under X11) on another thread while the saved progress
+  // opens, the engine is built and the first scene loads: none of these makes an SDL video call.
   const bool window = !options_.headless && !options_.script && hasDisplay();
   if (window) fp::WindowPresenter::connectEarly();
-  store_ = fp::SettingsStore::open(fp::dataDirectory(options_.dataDir) / "settings.db", game::savedKeysStoreDef());
+  const bool started = startWithoutWindow(window, error);
   if (window) fp::WindowPresenter::awaitConnection();  // from here on SDL may be called again
-  fp::SettingsStore::setCurrent(store_.get());
+  if (!started) return false;
+  if (window && !openWindow(*engine_, engineConfig(window), error)) return false;
+  windowed_ = window;
+  return true;
+}
 
+EngineConfig Runtime::engineConfig(bool window) const {
   EngineConfig config;
   config.headless = options_.headless || options_.script.has_value();
+  config.windowLater = window;
   config.screen = options_.screen;
   config.online = options_.online;
   config.seed = options_.seed;
@@ -50,13 +57,17 @@ bool Runtime::start(std::string* error) {
   config.settings = store_.get();
   config.sdkConfig = options_.sdkConfig;
   config.dataDir = fp::dataDirectory(options_.dataDir).string();
+  return config;
+}
+
+bool Runtime::startWithoutWindow(bool window, std::string* error) {
+  store_ = fp::SettingsStore::open(fp::dataDirectory(options_.dataDir) / "settings.db", game::savedKeysStoreDef());
+  fp::SettingsStore::setCurrent(store_.get());
   // The full-screen art rasterised by an earlier run is read back instead of made again.
   fp::RasterDiskCache::setShared(std::make_shared<fp::RasterDiskCache>(fp::dataDirectory(options_.dataDir) / "rasters"));
   if (options_.promoBase) game::CP_Manager::setAddressBase(*options_.promoBase);
-  engine_ = buildEngine(config, error);
-  if (!engine_) return false;
-  windowed_ = !config.headless;
-  return loadFirstScene(error);
+  engine_ = buildEngine(engineConfig(window), error);
+  return engine_ && loadFirstScene(error);
 }
 
 bool Runtime::loadFirstScene(std::string* error) {

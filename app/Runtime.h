@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/EngineBuilder.h"
 #include "platform/core/Engine.h"
 
 namespace fp {
@@ -33,6 +34,9 @@ class Runtime {
   [[nodiscard]] static constexpr float headlessFrameTime() { return fp::kFixedFrameTime; }
 
  private:
+  [[nodiscard]] EngineConfig engineConfig(bool window) const;
+  /// Everything of start() that needs no display: the store, the engine and the first scene.
+  bool startWithoutWindow(bool window, std::string* error);
   bool loadFirstScene(std::string* error);
   bool saveScreenshot();
   int runWindow();

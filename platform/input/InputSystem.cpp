@@ -14,10 +14,18 @@ void InputSystem::input(Engine& engine) {
   Input::beginFrame();
 }
 
+void InputSystem::applySleepTimeout() {
+  const bool keepAwake = Screen::sleepTimeout() == Screen::kNeverSleep;
+  if (screenSaverOff_ && *screenSaverOff_ == keepAwake) return;
+  if (keepAwake) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+  screenSaverOff_ = keepAwake;
+}
+
 void InputSystem::pumpWindowEvents(Engine& engine) {
   auto* rs = engine.system<RenderSystem>();
   if (!rs || !rs->isWindowed()) return;
-  if (Screen::sleepTimeout() == Screen::kNeverSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
+  applySleepTimeout();
   const Renderer& r = rs->renderer();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

@@ -2,6 +2,7 @@
 // The input phase: in window mode it pumps SDL events into Input (mouse; touches arrive as
 // mouse events) and notes a quit request; then Input applies this frame's changes.
 #include <functional>
+#include <optional>
 
 #include "platform/core/System.h"
 
@@ -18,7 +19,10 @@ class InputSystem : public System {
 
  private:
   void pumpWindowEvents(Engine& engine);
+  /// Shows the screen's sleep time-out to SDL when it differs from what was shown last.
+  void applySleepTimeout();
   bool quit_ = false;
+  std::optional<bool> screenSaverOff_;  // what SDL was last told; none until the first window frame
   std::function<void(bool)> focus_;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/input/Screen.h"
 
-#include <SDL.h>
-
 #include "platform/render/Camera.h"
 
 namespace fp {
@@ -22,12 +20,9 @@ int Screen::height() { return g_profile.height; }
 Rect Screen::safeArea() { return g_profile.safeArea; }
 float Screen::dpi() { return g_profile.dpi; }
 
-void Screen::setSleepTimeout(int t) {
-  g_sleep = t;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;  // applied by the input system once a window exists
-  if (t == kNeverSleep) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
-}
+// Only noted here: the input system applies it on the main thread in its next frame with a
+// window, so no SDL call is made while the display may still be connecting on another thread.
+void Screen::setSleepTimeout(int t) { g_sleep = t; }
 
 int Screen::sleepTimeout() { return g_sleep; }
 

@@ -17,7 +17,8 @@ class Screen {
   [[nodiscard]] static Rect safeArea();                 ///< Safe area in pixels, bottom-left origin.
   [[nodiscard]] static float dpi();                     ///< Pixels per inch.
 
-  /// kNeverSleep keeps the screen on (the screen saver is disabled in window mode).
+  /// kNeverSleep keeps the screen on (in window mode the screen saver is disabled by the input
+  /// system's next frame); any other value gives the choice back to the system. Calls no SDL.
   static void setSleepTimeout(int t);
   [[nodiscard]] static int sleepTimeout();
 };

@@ -23,6 +23,7 @@ void setError(std::string* error, std::string text) {
 struct EarlyConnection {
   std::thread thread;
   bool pending = false;  // begun and not yet taken over by create()
+  bool awaited = true;   // no connection under way, or awaitConnection has joined it
   bool ok = false;
   std::string error;
   ~EarlyConnection() {
@@ -118,6 +119,7 @@ void WindowPresenter::connectEarly() {
   EarlyConnection& early = earlyConnection();
   if (early.pending) return;
   early.pending = true;
+  early.awaited = false;
   early.thread = std::thread([&early] {
     early.ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!early.ok) early.error = SDL_GetError();
@@ -127,7 +129,10 @@ void WindowPresenter::connectEarly() {
 void WindowPresenter::awaitConnection() {
   EarlyConnection& early = earlyConnection();
   if (early.thread.joinable()) early.thread.join();
+  early.awaited = true;
 }
+
+bool WindowPresenter::connectionPending() { return !earlyConnection().awaited; }
 
 std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& title, int width, int height,
                                                          std::string* error) {

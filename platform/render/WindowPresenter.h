@@ -37,6 +37,8 @@ class WindowPresenter {
   static void connectEarly();
   /// Waits for a connection begun by connectEarly (at once if none is under way).
   static void awaitConnection();
+  /// True from connectEarly until awaitConnection returns: the time in which SDL must not be called.
+  [[nodiscard]] static bool connectionPending();
   /// Opens a portrait window for a width x height frame, fitted to the usable desktop; null and *error if no display.
   static std::unique_ptr<WindowPresenter> create(const std::string& title, int width, int height, std::string* error);
   ~WindowPresenter();
