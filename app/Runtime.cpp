@@ -14,6 +14,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SvgLibrary.h"
 #include "platform/render/WindowPresenter.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
@@ -38,6 +39,7 @@ bool Runtime::start(std::string* error) {
   // opens, the engine is built and the first scene loads: none of these makes an SDL video call.
   const bool window = !options_.headless && !options_.script && hasDisplay();
   if (window) fp::WindowPresenter::connectEarly();
+  if (window) fp::SvgLibrary::preloadInBackground();  // the first frame rasterises the art
   const bool started = startWithoutWindow(window, error);
   if (window) fp::WindowPresenter::awaitConnection();  // from here on SDL may be called again
   if (!started) return false;

@@ -1,7 +1,5 @@
 #include "platform/render/Sprite.h"
 
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/RenderSupport.h"
+#include "platform/render/SvgLibrary.h"
 #include "platform/render/Texture.h"
 
 namespace fp {
@@ -21,15 +20,17 @@ namespace fp {
 class Sprite::Document {
  public:
   Document() = default;
-  explicit Document(RsvgHandle* h) : h_(h) {}
-  Document(Document&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  Document(const SvgLibrary* lib, RsvgHandle* h) : lib_(lib), h_(h) {}
+  Document(Document&& o) noexcept : lib_(o.lib_), h_(std::exchange(o.h_, nullptr)) {}
   Document& operator=(Document&&) = delete;
   ~Document() {
-    if (h_) g_object_unref(h_);
+    if (h_) lib_->objectUnref(h_);
   }
+  [[nodiscard]] const SvgLibrary* lib() const { return lib_; }
   [[nodiscard]] RsvgHandle* get() const { return h_; }
 
  private:
+  const SvgLibrary* lib_ = nullptr;
   RsvgHandle* h_ = nullptr;
 };
 
@@ -40,25 +41,38 @@ void setError(std::string* error, std::string text) {
 }
 
 // The document's own size: explicit width/height if given, else its viewBox.
-Vec2 intrinsicSize(RsvgHandle* h) {
+Vec2 intrinsicSize(const SvgLibrary& lib, RsvgHandle* h) {
   gdouble w = 0, hgt = 0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt) && w > 0 && hgt > 0)
+  if (lib.handleGetIntrinsicSizeInPixels(h, &w, &hgt) && w > 0 && hgt > 0)
     return {static_cast<float>(w), static_cast<float>(hgt)};
   gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
   RsvgLength lw, lh;
   RsvgRectangle box{};
-  rsvg_handle_get_intrinsic_dimensions(h, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+  lib.handleGetIntrinsicDimensions(h, &hasW, &lw, &hasH, &lh, &hasBox, &box);
   if (hasBox && box.width > 0 && box.height > 0) return {static_cast<float>(box.width), static_cast<float>(box.height)};
   return {};
 }
 
-// Parses SVG text; null and *why when librsvg cannot read it.
-RsvgHandle* parseSvg(std::string_view svg, std::string* why) {
+// SVG text parsed, or why not.
+struct Parsed {
+  const SvgLibrary* lib = nullptr;
+  RsvgHandle* handle = nullptr;  // null when it could not be parsed
+  std::string why;
+  bool noLibrary = false;  // the SVG library is missing (logged once already), not the text at fault
+};
+
+Parsed parseSvg(std::string_view svg) {
+  Parsed out;
+  out.lib = SvgLibrary::get(out.why);
+  if (!out.lib) {
+    out.noLibrary = true;
+    return out;
+  }
   GError* gerror = nullptr;
-  RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
-  if (!h && why) *why = gerror ? gerror->message : "unknown error";
-  if (gerror) g_error_free(gerror);
-  return h;
+  out.handle = out.lib->handleNewFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
+  if (!out.handle) out.why = gerror ? gerror->message : "unknown error";
+  if (gerror) out.lib->errorFree(gerror);
+  return out;
 }
 
 // Cairo hands out premultiplied pixels in the same 0xAARRGGBB words SDL uses; SDL blends straight alpha.
@@ -171,13 +185,14 @@ std::shared_ptr<Sprite> Sprite::fromSvgData(std::string_view svg, std::string_vi
   std::optional<Vec2> size = render_detail::declaredSvgSize(svg);
   if (!size) {
     // Only a full parse can tell: it also reports a file that is not SVG at all.
-    std::string why;
-    Document doc(parseSvg(svg, &why));
+    const Parsed parsed = parseSvg(svg);
+    Document doc(parsed.lib, parsed.handle);
     if (!doc.get()) {
-      setError(error, std::string(name) + ": not a valid SVG (" + why + ")");
+      setError(error, std::string(name) + (parsed.noLibrary ? ": cannot be read (" : ": not a valid SVG (") +
+                          parsed.why + ")");
       return nullptr;
     }
-    size = intrinsicSize(doc.get());
+    size = intrinsicSize(*doc.lib(), doc.get());
     if (size->x <= 0 || size->y <= 0) {
       setError(error, std::string(name) + ": SVG has no width/height or viewBox, so it has no native size");
       return nullptr;
@@ -210,24 +225,24 @@ std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, std::span<cons
 
 Sprite::Document Sprite::parse() const {
   if (svg_.empty()) return {};
-  std::string why;
-  Document doc(parseSvg(svg_, &why));
-  if (!doc.get() && !parseReported_) {
+  const Parsed parsed = parseSvg(svg_);
+  Document doc(parsed.lib, parsed.handle);
+  if (!doc.get() && !parsed.noLibrary && !parseReported_) {
     parseReported_ = true;
-    log::error(name_ + ": not a valid SVG (" + why + "); it is drawn clear");
+    log::error(name_ + ": not a valid SVG (" + parsed.why + "); it is drawn clear");
   }
   return doc;
 }
 
 bool Sprite::validate(std::string* error) const {
   if (svg_.empty()) return true;
-  std::string why;
-  Document doc(parseSvg(svg_, &why));
+  const Parsed parsed = parseSvg(svg_);
+  Document doc(parsed.lib, parsed.handle);
   if (!doc.get()) {
-    setError(error, name_ + ": not a valid SVG (" + why + ")");
+    setError(error, name_ + (parsed.noLibrary ? ": cannot be checked (" : ": not a valid SVG (") + parsed.why + ")");
     return false;
   }
-  const Vec2 own = intrinsicSize(doc.get());
+  const Vec2 own = intrinsicSize(*doc.lib(), doc.get());
   if (own.x != nativeSize_.x || own.y != nativeSize_.y) {
     setError(error, name_ + ": the root element reads " + std::to_string(nativeSize_.x) + "x" +
                         std::to_string(nativeSize_.y) + " but the document is " + std::to_string(own.x) + "x" +
@@ -289,19 +304,20 @@ SurfacePtr Sprite::render(const Document* doc, int width, int height) const {
   if (!isVector()) return SurfacePtr(SDL_DuplicateSurface(pixels_.get()));
   SurfacePtr surface = render_detail::makeSurface(width, height);
   if (!surface || !doc || !doc->get()) return surface;  // art that does not parse is drawn clear
-  cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
-                                                                CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
-  cairo_t* cr = cairo_create(target);
+  const SvgLibrary& lib = *doc->lib();
+  cairo_surface_t* target = lib.imageSurfaceCreateForData(static_cast<unsigned char*>(surface->pixels),
+                                                          CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
+  cairo_t* cr = lib.create(target);
   // Stretch, not letterbox: a sprite drawn at a new aspect ratio distorts like any image.
-  cairo_scale(cr, width / nativeSize_.x, height / nativeSize_.y);
+  lib.scale(cr, width / nativeSize_.x, height / nativeSize_.y);
   const RsvgRectangle viewport{0, 0, nativeSize_.x, nativeSize_.y};
   GError* gerror = nullptr;
-  if (!rsvg_handle_render_document(doc->get(), cr, &viewport, &gerror)) {
-    if (gerror) g_error_free(gerror);
+  if (!lib.handleRenderDocument(doc->get(), cr, &viewport, &gerror)) {
+    if (gerror) lib.errorFree(gerror);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-  cairo_surface_destroy(target);
+  lib.destroy(cr);
+  lib.surfaceFlush(target);
+  lib.surfaceDestroy(target);
   unpremultiply(surface.get());
   return surface;
 }
