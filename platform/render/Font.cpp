@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -60,6 +61,57 @@ Vec2 Font::measureLine(int sizePx, std::string_view utf8) const {
 int Font::lineHeight(int sizePx) const {
   TTF_Font* face = atSize(sizePx);
   return face ? TTF_FontLineSkip(face) : 0;
+}
+
+namespace {
+
+std::size_t utf8Length(unsigned char lead) {
+  if (lead >= 0xf0) return 4;
+  if (lead >= 0xe0) return 3;
+  if (lead >= 0xc0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::string Font::wrapLines(int sizePx, std::string_view utf8, int wrapWidth) const {
+  std::string text(utf8);  // measured from each line's start to the end, as the wrapper does
+  TTF_Font* face = atSize(sizePx);
+  if (!face || wrapWidth <= 0) return text;
+  // Each line takes as many characters as fit in the width, then gives back the word cut short:
+  // it ends after the last space or tab among them (which it keeps), or mid-word if it has none.
+  // A newline or carriage return always ends a line and is dropped.
+  std::string out;
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < text.size()) {
+    int extent = 0, fits = 0;
+    if (TTF_MeasureUTF8(face, text.c_str() + pos, wrapWidth, &extent, &fits) != 0) fits = 1;
+    fits = std::max(fits, 1);
+    std::size_t i = pos, cut = std::string::npos;
+    bool newline = false;
+    for (int chars = 0; i < text.size();) {
+      const char c = text[i];
+      i = std::min(text.size(), i + utf8Length(static_cast<unsigned char>(c)));
+      ++chars;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        cut = i;
+        if (c == '\r' || c == '\n') {
+          newline = true;
+          break;
+        }
+      }
+      if (chars == fits) break;
+    }
+    std::size_t end = i, next = i;
+    if (newline) end = i - 1;
+    else if (cut != std::string::npos && i < text.size()) end = next = cut;
+    if (!first) out += '\n';
+    out.append(text, pos, end - pos);
+    first = false;
+    pos = next;
+  }
+  return out;
 }
 
 }  // namespace fp

@@ -29,6 +29,10 @@ class Font {
   [[nodiscard]] std::uint64_t id() const { return id_; }          ///< Process-unique id (cache key).
   [[nodiscard]] Vec2 measureLine(int sizePx, std::string_view utf8) const;  ///< Size of one unwrapped line.
   [[nodiscard]] int lineHeight(int sizePx) const;                  ///< Distance between baselines.
+  /// utf8 broken into the lines wrapping at wrapWidth pixels gives at sizePx (the renderer's own
+  /// word wrap, newlines included), joined by '\n'; a wrapWidth of 0 or less leaves it whole.
+  /// Text drawn below scale 1 is laid out by it, so it breaks where it does at full size.
+  [[nodiscard]] std::string wrapLines(int sizePx, std::string_view utf8, int wrapWidth) const;
   /// The face at sizePx (em size in pixels), or null; owned by this font.
   [[nodiscard]] _TTF_Font* atSize(int sizePx) const;
 

@@ -91,34 +91,45 @@ std::optional<AxisAlignedQuad> placeAxisAligned(const Affine2D& toPixels, Vec2 s
 }  // namespace
 
 // Every draw is done on the CPU into the canvas; the cache holds no SDL textures.
-Renderer::Renderer(int width, int height, SurfacePtr canvas, std::unique_ptr<WindowPresenter> presenter)
+Renderer::Renderer(int width, int height, float scale, SurfacePtr canvas)
     : width_(width),
       height_(height),
+      scale_(scale),
+      frameW_(canvas->w),
+      frameH_(canvas->h),
       canvas_(std::move(canvas)),
-      presenter_(std::move(presenter)),
-      cache_(nullptr, defaultCacheBudget(width, height)) {
-  list_.resize(width, height);
+      cache_(nullptr, defaultCacheBudget(frameW_, frameH_)) {
+  list_.resize(frameW_, frameH_);
   // FP_DIRTY_REGIONS=off draws every frame whole: a check that the dirty regions change no pixel.
   if (const char* v = std::getenv("FP_DIRTY_REGIONS"); v && std::string_view(v) == "off") list_.setCompare(false);
 }
 
 Renderer::~Renderer() { cache_.clear(); }
 
-std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, float deviceScale) {
   render_detail::ensureLibraries();
-  SurfacePtr canvas = render_detail::makeSurface(width, height);
+  const float scale = std::isfinite(deviceScale) ? std::clamp(deviceScale, 1.0f / 64, 1.0f) : 1.0f;
+  const int frameW = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int frameH = std::max(1, static_cast<int>(std::lround(height * scale)));
+  SurfacePtr canvas = render_detail::makeSurface(scale == 1 ? width : frameW, scale == 1 ? height : frameH);
   if (!canvas) {
     log::error(std::string("render: cannot create a headless frame: ") + SDL_GetError());
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(width, height, std::move(canvas), nullptr));
+  return std::unique_ptr<Renderer>(new Renderer(width, height, scale, std::move(canvas)));
+}
+
+Affine2D Renderer::toDevice(const Affine2D& toPixels) const {
+  if (scale_ == 1) return toPixels;  // headless pixels stay exactly as they always were
+  const float s = scale_;
+  return {s * toPixels.a, s * toPixels.b, s * toPixels.c, s * toPixels.d, s * toPixels.tx, s * toPixels.ty};
 }
 
 std::unique_ptr<Renderer> Renderer::createWindow(std::string title, int width, int height, std::string* error) {
   auto presenter = WindowPresenter::create(title, width, height, error);
   if (!presenter) return nullptr;
-  // The frame is drawn exactly as headless and only scaled when shown.
-  auto renderer = createHeadless(width, height);
+  // The frame is drawn as headless, at the device scale the window chose for its pixel size.
+  auto renderer = createHeadless(width, height, presenter->deviceScale());
   if (!renderer) {
     if (error) *error = "cannot create the frame renderer";
     return nullptr;
@@ -186,7 +197,7 @@ void Renderer::flush() {
     execute(c);
     canvasChanged_ = true;
   };
-  list_.execute(width_, height_, clear, draw, clip);
+  list_.execute(frameW_, frameH_, clear, draw, clip);
   cache_.holdEvictions(false);
 }
 
@@ -224,7 +235,7 @@ render_detail::PixelBox Renderer::frameBox(float x0, float y0, float x1, float y
   auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
   return render_detail::PixelBox{whole(std::floor(x0)), whole(std::floor(y0)), whole(std::ceil(x1)),
                                  whole(std::ceil(y1))}
-      .intersect({0, 0, width_, height_});
+      .intersect({0, 0, frameW_, frameH_});
 }
 
 void Renderer::recordCopy(const CpuRaster& raster, const SDL_Rect& src, int x, int y, bool flipX, bool flipY) {
@@ -239,7 +250,7 @@ void Renderer::recordCopy(const CpuRaster& raster, const SDL_Rect& src, int x, i
   c.y = y;
   c.flipX = flipX;
   c.flipY = flipY;
-  c.bounds = render_detail::PixelBox{x, y, x + src.w, y + src.h}.intersect({0, 0, width_, height_});
+  c.bounds = render_detail::PixelBox{x, y, x + src.w, y + src.h}.intersect({0, 0, frameW_, frameH_});
   // Rows past the raster's edge (a rounding pixel) are not drawn, so only a copy wholly inside it covers.
   if (raster.isOpaque() && src.x >= 0 && src.y >= 0 && src.x + src.w <= raster.width() &&
       src.y + src.h <= raster.height())
@@ -277,7 +288,7 @@ void Renderer::recordFill(const SDL_Rect& rect, std::uint32_t argb) {
   auto& c = list_.add();
   c.kind = render_detail::DrawCommand::Kind::Fill;
   c.colour = argb;
-  c.box = render_detail::PixelBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}.intersect({0, 0, width_, height_});
+  c.box = render_detail::PixelBox{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}.intersect({0, 0, frameW_, frameH_});
   c.bounds = c.box;
   if ((argb >> 24) == 255) c.cover = c.box;
   list_.seal();
@@ -290,7 +301,7 @@ RasterSize Renderer::rasterSize(const Affine2D& toPixels, Vec2 size) {
 
 bool Renderer::fillAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color,
                                const FillShape& poly) {
-  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, 0, 0, height_);
+  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, 0, 0, frameH_);
   if (!quad) return false;
   if (quad->empty) return true;
   const SDL_Rect rect{static_cast<int>(quad->dst.x), static_cast<int>(quad->dst.y), static_cast<int>(quad->dst.w),
@@ -308,7 +319,7 @@ bool Renderer::blendRaster(const CpuRaster& raster, const Affine2D& toPixels, Ve
     return false;
   const FillShape poly = fillPolygon(fill);
   if (poly.size() < 3) return true;
-  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, raster.width(), raster.height(), height_);
+  const auto quad = placeAxisAligned(toPixels, size, pivot, poly, raster.width(), raster.height(), frameH_);
   if (!quad) return false;
   if (quad->empty) return true;
   // Rounding both edges of a fractional position can make the frame rect one pixel off the raster
@@ -339,7 +350,7 @@ void Renderer::fillQuad(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color c
 
 Vec2 Renderer::framePoint(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Vec2 uv) const {
   const Vec2 p = toPixels.apply({(uv.x - pivot.x) * size.x, (uv.y - pivot.y) * size.y});
-  return {p.x, height_ - p.y};
+  return {p.x, frameH_ - p.y};
 }
 
 void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, const Affine2D& toPixels, Vec2 size,
@@ -357,7 +368,7 @@ void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, co
   const bool rectangular =
       fill.method == FillMethod::None || fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical;
   if (rectangular) {
-    if (const auto quad = placeAxisAligned(toPixels, size, pivot, poly, mapped->width(), mapped->height(), height_)) {
+    if (const auto quad = placeAxisAligned(toPixels, size, pivot, poly, mapped->width(), mapped->height(), frameH_)) {
       // Unrotated: the whole-pixel rect the blitter has always used, so a tinted copy at the
       // raster's size lands on texel centres and keeps its texels exactly.
       if (quad->empty) return;
@@ -385,7 +396,7 @@ void Renderer::drawRasterQuad(const CpuRaster& raster, const TextureKey& key, co
   std::array<Vec2, 8> corners;
   for (std::size_t i = 0; i < poly.size(); ++i) corners[i] = framePoint(toPixels, size, pivot, poly[i]);
   // Frame pixel (y down) -> logical pixel -> local -> unit square -> raster pixel (y down).
-  const Affine2D fromFrame{1, 0, 0, -1, 0, static_cast<float>(height_)};
+  const Affine2D fromFrame{1, 0, 0, -1, 0, static_cast<float>(frameH_)};
   const Affine2D toUnit{1 / size.x, 0, 0, 1 / size.y, pivot.x, pivot.y};
   const Affine2D toRaster{rw, 0, 0, -rh, 0, rh};
   recordMapped(*mapped, toRaster * toUnit * toPixels.inverse() * fromFrame, corners.data(),
@@ -426,9 +437,10 @@ CpuRaster* Renderer::rasterFor(const Sprite& sprite, const TextureKey& key) {
   return cache_.insertRaster(key, sprite.rasterise(key.width, key.height));
 }
 
-void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
+void Renderer::drawSprite(const Sprite& sprite, const Affine2D& logical, Vec2 size, Vec2 pivot, Color tint,
                           const FillSpec& fill) {
-  if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
+  if (logical.determinant() == 0 || size.x == 0 || size.y == 0) return;
+  const Affine2D toPixels = toDevice(logical);  // rasters are made at the size they have in the frame
   if (measureOnly_) {
     TextureKey key;
     // Whether art is flat is learnt by rasterising it, which a measured frame never does: until a
@@ -439,7 +451,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 s
   }
   if (const auto flat = sprite.flatColor()) {
     // A single flat colour stretched is a fill: no raster at screen size.
-    drawRect(toPixels, size, pivot, {flat->r * tint.r, flat->g * tint.g, flat->b * tint.b, flat->a * tint.a}, fill);
+    fillQuad(toPixels, size, pivot, {flat->r * tint.r, flat->g * tint.g, flat->b * tint.b, flat->a * tint.a}, fill);
     return;
   }
   TextureKey key;
@@ -447,10 +459,11 @@ void Renderer::drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 s
     drawRasterQuad(*raster, key, toPixels, size, pivot, tint, fill);
 }
 
-void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color tint,
+void Renderer::drawTexture(const Texture& texture, const Affine2D& logical, Vec2 size, Vec2 pivot, Color tint,
                            const FillSpec& fill) {
   if (measureOnly_) return;
-  if (toPixels.determinant() == 0 || size.x == 0 || size.y == 0) return;
+  if (logical.determinant() == 0 || size.x == 0 || size.y == 0) return;
+  const Affine2D toPixels = toDevice(logical);
   const TextureKey key{texture.id(), texture.width(), texture.height(), 0, {}};
   const CpuRaster* raster = cache_.findRaster(key);
   if (!raster) raster = cache_.insertRaster(key, SurfacePtr(SDL_DuplicateSurface(texture.surface())));
@@ -459,7 +472,7 @@ void Renderer::drawTexture(const Texture& texture, const Affine2D& toPixels, Vec
 
 void Renderer::drawRect(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill) {
   if (measureOnly_) return;
-  fillQuad(toPixels, size, pivot, color, fill);
+  fillQuad(toDevice(toPixels), size, pivot, color, fill);
 }
 
 void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, float endWidthPx, Color startColor,
@@ -470,17 +483,19 @@ void Renderer::drawPolyline(std::span<const Vec2> pointsPx, float startWidthPx, 
   c.kind = render_detail::DrawCommand::Kind::Line;
   c.firstPoint = kept.size();
   c.pointCount = pointsPx.size();
-  c.style = {startWidthPx, endWidthPx, startColor, endColor, std::max(0, capVertices)};
+  const float s = scale_;
+  c.style = {startWidthPx * s, endWidthPx * s, startColor, endColor, std::max(0, capVertices)};
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (Vec2 p : pointsPx) {
+    if (s != 1) p = {p.x * s, p.y * s};
     kept.push_back(p);
     x0 = std::min(x0, p.x);
     x1 = std::max(x1, p.x);
-    y0 = std::min(y0, height_ - p.y);
-    y1 = std::max(y1, height_ - p.y);
+    y0 = std::min(y0, frameH_ - p.y);
+    y1 = std::max(y1, frameH_ - p.y);
   }
   // The cover reaches half the widest width and the anti-aliased pixel past it.
-  const float reach = std::max({startWidthPx, endWidthPx, 0.0f}) * 0.5f + 2;
+  const float reach = std::max({c.style.startWidth, c.style.endWidth, 0.0f}) * 0.5f + 2;
   c.bounds = frameBox(x0 - reach, y0 - reach, x1 + reach, y1 + reach);
   list_.seal();
 }
@@ -492,11 +507,16 @@ const CpuRaster* Renderer::textRaster(const Font& font, int sizePx, std::string_
           cache_.findRaster(TextureKeyView{font.id(), sizePx, wrapWidth, static_cast<int>(align), utf8}))
     return hit;
   TextureKey key{font.id(), sizePx, wrapWidth, static_cast<int>(align), std::string(utf8)};
-  TTF_Font* face = font.atSize(sizePx);
+  // Below scale 1 the lines are broken at the logical size, then drawn with the glyphs of the
+  // frame's size: a smaller face's own wrapping would break some lines elsewhere.
+  const bool scaled = scale_ != 1;
+  TTF_Font* face = font.atSize(scaled ? std::max(1, static_cast<int>(std::lround(sizePx * scale_))) : sizePx);
   if (!face) return nullptr;
+  const std::string lines = scaled ? font.wrapLines(sizePx, utf8, wrapWidth) : std::string();
   TTF_SetFontWrappedAlign(face, ttfAlign(align));
-  SurfacePtr run(TTF_RenderUTF8_Blended_Wrapped(face, key.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                static_cast<Uint32>(wrapWidth)));
+  SurfacePtr run(TTF_RenderUTF8_Blended_Wrapped(face, scaled ? lines.c_str() : key.text.c_str(),
+                                                SDL_Color{255, 255, 255, 255},
+                                                scaled ? 0 : static_cast<Uint32>(wrapWidth)));
   if (run && run->format->format != render_detail::kPixelFormat)
     run.reset(SDL_ConvertSurfaceFormat(run.get(), render_detail::kPixelFormat, 0));
   return run ? cache_.insertRaster(key, std::move(run)) : nullptr;
@@ -512,10 +532,11 @@ void Renderer::drawText(const Font& font, int sizePx, std::string_view utf8, con
   const CpuRaster* run = textRaster(font, sizePx, utf8, wrap, align.horizontal);
   if (!run) return;
   const int tw = run->width(), th = run->height();
-  // Work in whole pixels, y down, so glyphs stay crisp.
-  const SDL_Rect box{static_cast<int>(std::lround(rect.x)),
-                     static_cast<int>(std::lround(height_ - rect.y - rect.height)),
-                     static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
+  // Work in whole frame pixels, y down, so glyphs stay crisp.
+  const float s = scale_;
+  const SDL_Rect box{static_cast<int>(std::lround(s * rect.x)),
+                     static_cast<int>(std::lround(frameH_ - s * rect.y - s * rect.height)),
+                     static_cast<int>(std::lround(s * rect.width)), static_cast<int>(std::lround(s * rect.height))};
   const int x = align.horizontal == HAlign::Left     ? box.x
                 : align.horizontal == HAlign::Centre ? box.x + (box.w - tw) / 2
                                                      : box.x + box.w - tw;
@@ -550,10 +571,19 @@ bool Renderer::savePng(const std::string& path) {
 
 Color Renderer::readPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  if (scale_ == 1) return readFramePixel(x, y);
+  auto under = [this](int v, int limit) {
+    return std::min(limit - 1, static_cast<int>(std::floor((static_cast<float>(v) + 0.5f) * scale_)));
+  };
+  return readFramePixel(under(x, frameW_), under(y, frameH_));
+}
+
+Color Renderer::readFramePixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= frameW_ || y >= frameH_) return {0, 0, 0, 0};
   const_cast<Renderer*>(this)->flush();  // reading sees every draw made so far
   const SDL_Surface* s = canvas_.get();
   const Uint32 word =
-      *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (height_ - 1 - y) * s->pitch + x * 4);
+      *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (frameH_ - 1 - y) * s->pitch + x * 4);
   SDL_Color c;
   SDL_GetRGBA(word, s->format, &c.r, &c.g, &c.b, &c.a);
   return render_detail::fromSdlColor(c);

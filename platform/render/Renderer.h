@@ -1,7 +1,8 @@
 #pragma once
-// The drawing backend. Every call draws into one logical frame of width x height pixels with
-// the origin at the bottom left and y up; a window only shows that frame scaled, so headless
-// and windowed runs produce the same pixels.
+// The drawing backend. Every call is given in one logical frame of width x height pixels with
+// the origin at the bottom left and y up. The pixels are drawn through a device scale s (1
+// headless) into a frame of round(s * width) x round(s * height): a window draws at its own
+// pixel size instead of drawing the logical frame whole and shrinking it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +44,9 @@ struct RasterSize {
 /// Draws sprites, textures, rectangles, polylines and text into a logical frame.
 class Renderer {
  public:
-  /// An offscreen software renderer; needs no display. Null only if out of memory.
-  static std::unique_ptr<Renderer> createHeadless(int width, int height);
+  /// An offscreen software renderer; needs no display. Null only if out of memory. A device
+  /// scale below 1 (clamped to 1/64..1) draws the logical frame into a smaller one, as a window does.
+  static std::unique_ptr<Renderer> createHeadless(int width, int height, float deviceScale = 1);
   /// A portrait window showing a width x height frame; null and a plain *error without a display.
   static std::unique_ptr<Renderer> createWindow(std::string title, int width, int height, std::string* error);
   ~Renderer();
@@ -53,6 +55,9 @@ class Renderer {
 
   [[nodiscard]] int width() const { return width_; }    ///< Logical width in pixels.
   [[nodiscard]] int height() const { return height_; }  ///< Logical height in pixels.
+  [[nodiscard]] float deviceScale() const { return scale_; }  ///< Frame pixels per logical pixel (at most 1).
+  [[nodiscard]] int frameWidth() const { return frameW_; }     ///< Width of the drawn frame in pixels.
+  [[nodiscard]] int frameHeight() const { return frameH_; }    ///< Height of the drawn frame in pixels.
   [[nodiscard]] bool isWindowed() const { return presenter_ != nullptr; }  ///< True when made by createWindow.
   [[nodiscard]] const WindowPresenter* presenter() const { return presenter_.get(); }  ///< The window's side; null headless.
 
@@ -81,10 +86,14 @@ class Renderer {
                 Color color);
   void endFrame();  ///< Finishes the frame; a window shows it.
 
-  /// Writes the current frame as a PNG; false (and an error log) on failure.
+  /// Writes the current frame as a PNG at the frame's size (a window's at the window's); false
+  /// (and an error log) on failure.
   bool savePng(const std::string& path);
-  /// The frame's colour at logical (x, y), bottom-left origin; transparent black outside.
+  /// The frame's colour at logical (x, y), bottom-left origin: the frame pixel under the logical
+  /// pixel's centre. Transparent black outside.
   [[nodiscard]] Color readPixel(int x, int y) const;
+  /// The frame's colour at frame pixel (x, y), bottom-left origin; transparent black outside.
+  [[nodiscard]] Color readFramePixel(int x, int y) const;
   /// Window coordinates (SDL points, y down) to logical pixels; identity with y flipped when headless.
   [[nodiscard]] Vec2 windowToLogical(Vec2 windowPoint) const;
 
@@ -115,7 +124,9 @@ class Renderer {
     std::array<std::uint64_t, 1024> slots_{};
   };
 
-  Renderer(int width, int height, SurfacePtr canvas, std::unique_ptr<WindowPresenter> presenter);
+  Renderer(int width, int height, float scale, SurfacePtr canvas);
+  /// toPixels followed by the device scale: logical pixels to frame pixels, y up.
+  [[nodiscard]] Affine2D toDevice(const Affine2D& toPixels) const;
   void fillQuad(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill);
   bool fillAxisAligned(const Affine2D& toPixels, Vec2 size, Vec2 pivot, SDL_Color color, const FillShape& poly);
   /// Frame pixel (y down) of the point uv of the unit square of a quad placed like drawSprite.
@@ -140,7 +151,9 @@ class Renderer {
   [[nodiscard]] const CpuRaster* textRaster(const Font& font, int sizePx, std::string_view utf8, int wrapWidth,
                                             HAlign align);
 
-  int width_, height_;
+  int width_, height_;    // logical
+  float scale_;           // frame pixels per logical pixel
+  int frameW_, frameH_;   // the canvas
   SurfacePtr canvas_;
   std::unique_ptr<WindowPresenter> presenter_;
   TextureCache cache_;

@@ -62,8 +62,13 @@ SDL_Point fittedWindowSize(int width, int height) {
 }  // namespace
 
 WindowPresenter::WindowPresenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame, int width,
-                                 int height)
-    : window_(window), renderer_(renderer), frame_(frame), width_(width), height_(height) {
+                                 int height, float scale)
+    : window_(window),
+      renderer_(renderer),
+      frame_(frame),
+      width_(width),
+      height_(height),
+      scale_(scale) {
   SDL_RendererInfo info{};
   vsync_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   SDL_AddEventWatch(&WindowPresenter::watchWindow, this);
@@ -97,6 +102,14 @@ WindowPresenter::Path WindowPresenter::choosePath(const char* setting, bool hasG
   // Without a GPU the accelerated renderer is a software GL stack: slower to start, heavier in
   // memory, and no faster than scaling the frame into the window surface.
   return hasGpu ? Path::Accelerated : Path::WindowSurface;
+}
+
+float WindowPresenter::chooseScale(const char* setting, int outputW, int outputH, int width, int height) {
+  if (setting && std::strcmp(setting, "logical") == 0) return 1;
+  if (outputW <= 0 || outputH <= 0 || width <= 0 || height <= 0) return 1;
+  // Never below 1/64: a window shrunk to a few pixels still gets a frame the renderer can draw.
+  return std::clamp(std::min(static_cast<float>(outputW) / width, static_cast<float>(outputH) / height), 1.0f / 64,
+                    1.0f);
 }
 
 bool WindowPresenter::hasGpuDevice() {
@@ -152,15 +165,24 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& titl
     // Unless told otherwise SDL backs a window surface with an accelerated renderer (on X11), which
     // without a GPU is the very software GL stack this path avoids (some 90 MB resident).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(window))
-      return std::unique_ptr<WindowPresenter>(new WindowPresenter(window, nullptr, nullptr, width, height));
+    if (SDL_GetWindowSurface(window)) {
+      SDL_Point out{width, height};
+      SDL_GetWindowSizeInPixels(window, &out.x, &out.y);
+      const float scale = chooseScale(std::getenv("FP_WINDOW_SCALE"), out.x, out.y, width, height);
+      return std::unique_ptr<WindowPresenter>(new WindowPresenter(window, nullptr, nullptr, width, height, scale));
+    }
     SDL_ClearError();  // no surface for this window: the renderer path below still may work
   }
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
                                   : nullptr;
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Point out{width, height};
+  if (renderer) SDL_GetRendererOutputSize(renderer, &out.x, &out.y);
+  const float scale = chooseScale(std::getenv("FP_WINDOW_SCALE"), out.x, out.y, width, height);
+  const int frameW = scale == 1 ? width : std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int frameH = scale == 1 ? height : std::max(1, static_cast<int>(std::lround(height * scale)));
   SDL_Texture* frame =
-      renderer ? SDL_CreateTexture(renderer, render_detail::kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height)
+      renderer ? SDL_CreateTexture(renderer, render_detail::kPixelFormat, SDL_TEXTUREACCESS_STREAMING, frameW, frameH)
                : nullptr;
   if (!frame) {
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
@@ -170,7 +192,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(const std::string& titl
     return nullptr;
   }
   SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
-  return std::unique_ptr<WindowPresenter>(new WindowPresenter(window, renderer, frame, width, height));
+  return std::unique_ptr<WindowPresenter>(new WindowPresenter(window, renderer, frame, width, height, scale));
 }
 
 SDL_Point WindowPresenter::outputSize() const {
@@ -202,10 +224,10 @@ SDL_Surface* WindowPresenter::inScreenFormat(SDL_Surface* frame, const SDL_Surfa
   }
   if (sameColours) {
     if (!converted_)
-      converted_ = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, width_, height_, 32, frame->pitch, out.format);
+      converted_ = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, frame->w, frame->h, 32, frame->pitch, out.format);
     return converted_;
   }
-  if (!converted_) converted_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, out.format);
+  if (!converted_) converted_ = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32, out.format);
   if (!converted_) return nullptr;
   // A plain format copy, so the stretch can filter: blending would darken the frame's few
   // translucent pixels against the last frame shown.
@@ -233,7 +255,7 @@ void WindowPresenter::presentToSurface(SDL_Surface* frame) {
                            {dst.x + dst.w, dst.y, screen->w - dst.x - dst.w, dst.h}};
   for (const SDL_Rect& bar : bars)
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(screen, &bar, black);
-  if (dst.w == width_ && dst.h == height_) SDL_BlitSurface(source, nullptr, screen, &dst);
+  if (dst.w == frame->w && dst.h == frame->h) SDL_BlitSurface(source, nullptr, screen, &dst);
   else if (SDL_SoftStretchLinear(source, nullptr, screen, &dst) != 0) SDL_BlitScaled(source, nullptr, screen, &dst);
   SDL_UpdateWindowSurface(window_);
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Shows finished logical frames in a desktop window: scaled to the drawable size (HiDPI aware)
-// and letterboxed, so the frame itself is the same pixels as a headless run. The frame is drawn
-// on the CPU either way; it reaches the screen through an accelerated renderer when the machine
-// has a GPU, else straight through the window's own surface, which starts no GL stack.
+// Shows finished frames in a desktop window, letterboxed. The frame is drawn at the window's own
+// pixel size: when the window opens, the device scale is the fit of the logical frame into its
+// drawable (pixels, so HiDPI aware), at most 1, and the renderer draws round(scale * logical)
+// pixels that are copied 1:1. A later resize keeps that scale and stretches the frame into the
+// new letterbox (linear filter), as a logical frame was stretched before. FP_WINDOW_SCALE=logical
+// draws the whole logical frame and stretches it, for comparisons. The frame is drawn on the CPU
+// either way; it reaches the screen through an accelerated renderer when the machine has a GPU,
+// else straight through the window's own surface, which starts no GL stack.
 #include <memory>
 #include <string>
 
@@ -30,6 +34,9 @@ class WindowPresenter {
   [[nodiscard]] static Path choosePath(const char* setting, bool hasGpu);
   /// True when the machine has a GPU render node (/dev/dri/renderD*).
   [[nodiscard]] static bool hasGpuDevice();
+  /// The device scale for a drawable of outputW x outputH pixels showing a width x height frame:
+  /// the fit, at most 1; 1 with a FP_WINDOW_SCALE setting of "logical".
+  [[nodiscard]] static float chooseScale(const char* setting, int outputW, int outputH, int width, int height);
 
   /// Starts connecting to the display on a worker thread, so that the connection (tens of ms under
   /// X11) overlaps the caller's own start-up; create() takes it over.
@@ -39,12 +46,16 @@ class WindowPresenter {
   static void awaitConnection();
   /// True from connectEarly until awaitConnection returns: the time in which SDL must not be called.
   [[nodiscard]] static bool connectionPending();
-  /// Opens a portrait window for a width x height frame, fitted to the usable desktop; null and *error if no display.
+  /// Opens a portrait window for a width x height logical frame, fitted to the usable desktop, and
+  /// chooses the device scale from its drawable size; null and *error if no display.
   static std::unique_ptr<WindowPresenter> create(const std::string& title, int width, int height, std::string* error);
   ~WindowPresenter();
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
+  /// Frame pixels per logical pixel, chosen when the window opened; frames given to present are
+  /// round(scale * width) x round(scale * height).
+  [[nodiscard]] float deviceScale() const { return scale_; }
   /// Shows the frame letterboxed when it changed, or when the window needs its contents again
   /// (first shown, exposed, resized); an unchanged frame is not sent again. True if it presented.
   bool present(SDL_Surface* frame, bool changed = true);
@@ -62,7 +73,7 @@ class WindowPresenter {
   struct Viewport {
     float x, y, scale;  // frame placement in drawable pixels
   };
-  WindowPresenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame, int width, int height);
+  WindowPresenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame, int width, int height, float scale);
   [[nodiscard]] Viewport viewport() const;
   [[nodiscard]] SDL_Point outputSize() const;
   void presentToSurface(SDL_Surface* frame);
@@ -74,7 +85,8 @@ class WindowPresenter {
   SDL_Renderer* renderer_;
   SDL_Texture* frame_;
   SDL_Surface* converted_ = nullptr;  // the frame in the window surface's format (surface path)
-  int width_, height_;
+  int width_, height_;            // logical
+  float scale_;                   // device scale
   long presented_ = 0;
   bool vsync_ = false;
   bool stale_ = true;  // the window shows nothing or lost its contents: present even an unchanged frame
