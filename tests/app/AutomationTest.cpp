@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/render/Texture.h"
 
 namespace {
 
@@ -130,14 +137,42 @@ TEST(WindowTest, AWindowedRunOfNFramesLogsItsFirstPresentOnce) {
   EXPECT_NE(c.out.find(" ms after the run began", first), std::string::npos) << c.out;
 }
 
-// The window's first frame runs one frame period, like a headless frame, and draws the same pixels.
+// A saved PNG as 8-bit RGBA rows, top row first.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+Picture decode(const std::string& bytes) {
+  Picture p;
+  auto texture = fp::Texture::fromEncoded(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!texture) return p;
+  SDL_Surface* s = texture->surface();
+  p.w = s->w;
+  p.h = s->h;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 px = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+      p.rgba.insert(p.rgba.end(), {r, g, b, a});
+    }
+  return p;
+}
+
+// The window's first frame runs one frame period, like a headless frame. Drawn as the whole
+// logical frame (FP_WINDOW_SCALE=logical) it is the headless frame byte for byte; by default it is
+// drawn at the window's own pixel size (a screenshot of it too): the same picture, smaller.
 // (Later window frames run on real time, so only the first is comparable.)
 TEST(WindowTest, TheWindowsFirstFrameIsTheHeadlessOne) {
   const std::string dir = freshDataDir("fourpaths-window-first");
-  const std::string shot = dir + "-window.png", headlessShot = dir + "-headless.png";
-  Captured w = capture(std::string("env SDL_VIDEODRIVER=dummy ") + FP_FOURPATHS_BIN +
-                       " --frames 1 --scene Menu --screen 480x800 --data-dir " + dir + " --screenshot " + shot + " 2>&1");
+  const std::string shot = dir + "-window.png", logicalShot = dir + "-logical.png", headlessShot = dir + "-headless.png";
+  const std::string window = std::string(FP_FOURPATHS_BIN) + " --frames 1 --scene Menu --screen 480x800 --data-dir ";
+  Captured w = capture("env SDL_VIDEODRIVER=dummy " + window + dir + " --screenshot " + shot + " 2>&1");
   ASSERT_EQ(w.status, 0) << w.out;
+  Captured l = capture("env SDL_VIDEODRIVER=dummy FP_WINDOW_SCALE=logical " + window + dir + "-l --screenshot " +
+                       logicalShot + " 2>&1");
+  ASSERT_EQ(l.status, 0) << l.out;
   Captured h = capture(std::string(FP_FOURPATHS_BIN) + " --headless --frames 1 --scene Menu --screen 480x800 --data-dir " + dir +
                        "-h --screenshot " + headlessShot + " 2>&1");
   ASSERT_EQ(h.status, 0) << h.out;
@@ -145,9 +180,26 @@ TEST(WindowTest, TheWindowsFirstFrameIsTheHeadlessOne) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const std::string windowPng = bytes(shot);
-  EXPECT_FALSE(windowPng.empty());
-  EXPECT_TRUE(windowPng == bytes(headlessShot)) << "the window drew another first frame than headless";
+  const std::string logicalPng = bytes(logicalShot);
+  EXPECT_FALSE(logicalPng.empty());
+  EXPECT_TRUE(logicalPng == bytes(headlessShot)) << "the window drew another first frame than headless";
+
+  // The dummy display's desktop is 1024x768: the window, fitted to 90 % of it, is 415x691 pixels.
+  const Picture small = decode(bytes(shot)), full = decode(bytes(headlessShot));
+  ASSERT_EQ(full.w, 480);
+  ASSERT_EQ(small.w, 415);
+  ASSERT_EQ(small.h, 691);
+  // Each window pixel against the headless pixel under its centre: alike but for edges.
+  double total = 0;
+  for (int y = 0; y < small.h; ++y)
+    for (int x = 0; x < small.w; ++x) {
+      const int fx = std::min(full.w - 1, static_cast<int>((x + 0.5) * full.w / small.w));
+      const int fy = std::min(full.h - 1, static_cast<int>((y + 0.5) * full.h / small.h));
+      for (int k = 0; k < 3; ++k)
+        total += std::abs(small.rgba[static_cast<std::size_t>((y * small.w + x) * 4 + k)] -
+                          full.rgba[static_cast<std::size_t>((fy * full.w + fx) * 4 + k)]);
+    }
+  EXPECT_LT(total / (small.w * small.h * 3.0), 6.0) << "the window's frame is not the headless picture shrunk";
 }
 
 TEST(WindowTest, WithoutADisplayTheGameSaysSoAndPointsToTheHeadlessOptions) {

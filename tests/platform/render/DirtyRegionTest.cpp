@@ -105,30 +105,35 @@ TEST(DirtyRegion, ClippedDrawsTiledEqualTheDrawDoneWhole) {
 
 int differingPixels(const Renderer& a, const Renderer& b) {
   int n = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const Color p = a.readPixel(x, y), q = b.readPixel(x, y);
+  for (int y = 0; y < a.frameHeight(); ++y)
+    for (int x = 0; x < a.frameWidth(); ++x) {
+      const Color p = a.readFramePixel(x, y), q = b.readFramePixel(x, y);
       n += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
     }
   return n;
 }
 
+// At a device scale too (a window smaller than the logical frame), where the tiles are frame pixels.
 TEST(DirtyRegion, EveryFrameDrawnOnlyWhereItChangedEqualsTheFrameDrawnWhole) {
   useDummyVideo();
   const Art art;
   ASSERT_TRUE(art.backdrop && art.badge && art.banner && art.font);
-  auto partial = Renderer::createHeadless(kW, kH), whole = Renderer::createHeadless(kW, kH);
-  whole->setDirtyRegions(false);
-  int framesDrawnInPart = 0;
-  for (int t = 0; t < 40; ++t) {
-    drawScene(*partial, art, t, t == 15);
-    drawScene(*whole, art, t, t == 15);
-    ASSERT_EQ(differingPixels(*partial, *whole), 0) << "frame " << t;
-    EXPECT_EQ(whole->frameStats().dirtyPixels, kW * kH);
-    framesDrawnInPart += partial->frameStats().dirtyPixels < kW * kH;
+  for (const float scale : {1.0f, 0.8f, 0.48f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    auto partial = Renderer::createHeadless(kW, kH, scale), whole = Renderer::createHeadless(kW, kH, scale);
+    const long long framePixels = static_cast<long long>(partial->frameWidth()) * partial->frameHeight();
+    whole->setDirtyRegions(false);
+    int framesDrawnInPart = 0;
+    for (int t = 0; t < 40; ++t) {
+      drawScene(*partial, art, t, t == 15);
+      drawScene(*whole, art, t, t == 15);
+      ASSERT_EQ(differingPixels(*partial, *whole), 0) << "frame " << t;
+      EXPECT_EQ(whole->frameStats().dirtyPixels, framePixels);
+      framesDrawnInPart += partial->frameStats().dirtyPixels < framePixels;
+    }
+    EXPECT_GT(framesDrawnInPart, 25);
+    EXPECT_EQ(partial->frameStats().dirtyPixels, 0) << "the last frame repeats the one before";
   }
-  EXPECT_GT(framesDrawnInPart, 25);
-  EXPECT_EQ(partial->frameStats().dirtyPixels, 0) << "the last frame repeats the one before";
 }
 
 TEST(DirtyRegion, DrawsUnderAnOpaqueOneAreLeftOutAndTheRestIsDrawnAroundIt) {
