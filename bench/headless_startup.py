@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Headless cold start as whole processes: `--help`, `--headless --frames 1` with an empty data
 directory (a new one each run) and with a warm one (kept from the run before), and
-`--frames 1 --screenshot`. With --before BINARY the same runs are made with a second build in
+`--frames 1 --screenshot` of the menu (flat) and of level 12 (its art rasterised). With --before BINARY the same runs are made with a second build in
 turn (A B A B ...), so both see the same machine. Figures are medians of wall time (start to exit)
 and of CPU time (user + system of the process), with the shared libraries each run loads (at start
 and later through dlopen, from the loader's own list).
@@ -57,6 +57,9 @@ def main():
                 "--frames 1, warm data dir": ([binary, "--headless", "--frames", "1", "--data-dir", warm] + content, None),
                 "--frames 1 --screenshot": ([binary, "--headless", "--frames", "1", "--data-dir", warm,
                                              "--screenshot", shot] + content, None),
+                # The menu's first frame is flat; a level's rasterises its art (the SVG library loads).
+                "--level 12 --frames 1 --screenshot": ([binary, "--headless", "--frames", "1", "--level", "12",
+                                                        "--data-dir", warm, "--screenshot", shot] + content, None),
             }
 
         names = list(cases("x", "x"))
@@ -73,13 +76,13 @@ def main():
                     results[(name, tag)].append(run_once(cmd))
         load = os.getloadavg()[0]
         print(f"{args.runs} runs each, load average {load:.1f}; medians in ms")
-        print(f"{'case':32} {'build':7} {'wall':>7} {'cpu':>7} {'libraries':>9}")
+        print(f"{'case':36} {'build':7} {'wall':>7} {'cpu':>7} {'libraries':>9}")
         for name in names:
             for tag, binary in builds:
                 walls = [w for w, _ in results[(name, tag)]]
                 cpus = [c for _, c in results[(name, tag)]]
                 libs = libraries(cases(binary, tag)[name][0])
-                print(f"{name:32} {tag:7} {statistics.median(walls) * 1000:7.1f} {statistics.median(cpus) * 1000:7.1f} {libs:9}")
+                print(f"{name:36} {tag:7} {statistics.median(walls) * 1000:7.1f} {statistics.median(cpus) * 1000:7.1f} {libs:9}")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "platform/render/SvgLibrary.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
