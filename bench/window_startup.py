@@ -10,6 +10,9 @@ so all see the same machine; the figures are medians, with the ratio of medians 
 of the pairwise ratios. The whole-process wall time (to exit) and peak resident memory come along.
 
   xvfb-run -a -s "-screen 0 1280x1024x24" bench/window_startup.py --runs 20
+
+With --before OTHER_BUILD/fourpaths that game runs in every round too (before the others), so a
+change is measured against the yardstick and against the build before it on the same machine.
 """
 import argparse
 import os
@@ -42,6 +45,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--runs", type=int, default=15, help="runs of each program (default 15)")
     ap.add_argument("--game", default=os.path.join(root, "build/dev/fourpaths"))
+    ap.add_argument("--before", help="another build of the game, run in every round too")
     ap.add_argument("--plain", default=os.path.join(root, "build/dev/bench/bench_plain_window"))
     ap.add_argument("--fresh-data", action="store_true",
                     help="a new data directory for every game run (no rasters cached on disk by an earlier run)")
@@ -51,14 +55,18 @@ def main():
         sys.exit('window_startup: no display; run it under xvfb-run -a -s "-screen 0 1280x1024x24"')
 
     with tempfile.TemporaryDirectory(prefix="fp-window-startup-") as tmp:
-        def game_cmd(i):
-            data = os.path.join(tmp, f"data{i}" if args.fresh_data else "data")
-            return [args.game, "--frames", "1", "--verbose", "--data-dir", data] + args.game_args
+        def game_cmd(i, binary=args.game, tag=""):
+            data = os.path.join(tmp, f"data{tag}{i}" if args.fresh_data else f"data{tag}")
+            return [binary, "--frames", "1", "--verbose", "--data-dir", data] + args.game_args
 
         run_once(game_cmd(-1))  # warm-up: the disk cache, and the data directory when it is kept
+        if args.before:
+            run_once(game_cmd(-1, args.before, "before"))
         run_once([args.plain])
-        game, plain, default = [], [], []
+        game, plain, default, before = [], [], [], []
         for i in range(args.runs):
+            if args.before:
+                before.append(run_once(game_cmd(i, args.before, "before")))
             game.append(run_once(game_cmd(i)))
             plain.append(run_once([args.plain]))
             default.append(run_once([args.plain, "--sdl-default"]))
@@ -78,10 +86,15 @@ def main():
           f"plain, SDL's default surface {spread(default, 1)}")
     print(f"peak resident, MiB    game {med(game, 2):7.1f}   plain {med(plain, 2):7.1f}   "
           f"plain, SDL's default surface {med(default, 2):7.1f}")
-    for name, rows in (("plain", plain), ("plain, SDL's default surface", default)):
-        pairs = [g[0] / p[0] for g, p in zip(game, rows)]
-        print(f"first present, game / {name}: {med(game, 0) / med(rows, 0):.2f} (medians), "
-              f"{statistics.median(pairs):.2f} (median of pairs, min {min(pairs):.2f}, max {max(pairs):.2f})")
+    games = [("game", game)] + ([("before", before)] if before else [])
+    if before:
+        print(f"first present, ms     before {spread(before, 0)}   whole process {spread(before, 1)}   "
+              f"peak resident {med(before, 2):.1f} MiB")
+    for label, runs in games:
+        for name, rows in (("plain", plain), ("plain, SDL's default surface", default)):
+            pairs = [g[0] / p[0] for g, p in zip(runs, rows)]
+            print(f"first present, {label} / {name}: {med(runs, 0) / med(rows, 0):.2f} (medians), "
+                  f"{statistics.median(pairs):.2f} (median of pairs, min {min(pairs):.2f}, max {max(pairs):.2f})")
 
 
 if __name__ == "__main__":

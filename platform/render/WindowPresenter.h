@@ -40,7 +40,8 @@ class WindowPresenter {
 
   /// Starts connecting to the display on a worker thread, so that the connection (tens of ms under
   /// X11) overlaps the caller's own start-up; create() takes it over.
-  /// @warning Until awaitConnection() returns, the caller must make no SDL call at all.
+  /// @warning Until awaitConnection() returns, no other thread may call SDL's video, event or
+  /// init functions (SDL_WasInit included); pixel and surface functions are safe meanwhile.
   static void connectEarly();
   /// Waits for a connection begun by connectEarly (at once if none is under way).
   static void awaitConnection();
