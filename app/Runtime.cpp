@@ -39,7 +39,6 @@ bool Runtime::start(std::string* error) {
   // opens, the engine is built and the first scene loads: none of these makes an SDL video call.
   const bool window = !options_.headless && !options_.script && hasDisplay();
   if (window) fp::WindowPresenter::connectEarly();
-  if (window) fp::SvgLibrary::preloadInBackground();  // the first frame rasterises the art
   const bool started = startWithoutWindow(window, error);
   if (window) fp::WindowPresenter::awaitConnection();  // from here on SDL may be called again
   if (!started) return false;
@@ -116,7 +115,12 @@ int Runtime::runWindow() {
   while (!game::quitRequested(*engine_) && !(options_.frames && engine_->time().frameCount >= *options_.frames)) {
     engine_->runFrame(pacer.nextFrame(waited));
     const long now = presenter ? presenter->framesPresented() : 0;
-    if (presented == 0 && now > 0) logFirstPresent();
+    if (presented == 0 && now > 0) {
+      logFirstPresent();
+      // The splash, a few frames on, is the first with art: its library loads meanwhile, after
+      // the start-up it would only have slowed (the web library's load waits for it otherwise).
+      if (!options_.frames || *options_.frames > engine_->time().frameCount) fp::SvgLibrary::preloadInBackground();
+    }
     waited = now > presented && presenter->presentWaitsForDisplay();
     presented = now;
   }
