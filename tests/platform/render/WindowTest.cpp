@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RenderTestSupport.h"
+#include "platform/render/Font.h"
 #include "platform/render/RenderSupport.h"
 #include "platform/render/WindowPresenter.h"
 
@@ -200,6 +201,74 @@ TEST(Window, TheSurfacePathShowsTheFramePixelForPixel) {
         ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{w.r, w.g, w.b}))
             << "frame " << frame << " at " << x << "," << y;
       }
+  }
+}
+
+// Sets FP_WINDOW_SCALE for one scope (null: unset) and puts back what was there.
+class WindowScaleSetting {
+ public:
+  explicit WindowScaleSetting(const char* value) {
+    if (const char* v = std::getenv("FP_WINDOW_SCALE")) saved_ = v, had_ = true;
+    if (value) setenv("FP_WINDOW_SCALE", value, 1);
+    else unsetenv("FP_WINDOW_SCALE");
+  }
+  ~WindowScaleSetting() {
+    if (had_) setenv("FP_WINDOW_SCALE", saved_.c_str(), 1);
+    else unsetenv("FP_WINDOW_SCALE");
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// A logical frame larger than the window (1080x1920 on the dummy driver's 1024x768 desktop) is
+// drawn at the window's pixel size and reaches the window surface 1:1 between the bars; with
+// FP_WINDOW_SCALE=logical it is drawn whole and stretched.
+TEST(Window, AFrameLargerThanTheWindowIsDrawnAtTheWindowsPixelSize) {
+  useDummyVideo();
+  PresentSetting present("surface");
+  auto sprite = quadrants();
+  for (const char* setting : {static_cast<const char*>(nullptr), "logical"}) {
+    SCOPED_TRACE(setting ? setting : "unset");
+    WindowScaleSetting scale(setting);
+    std::string error;
+    auto window = Renderer::createWindow("render test", 1080, 1920, &error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->width(), 1080);  // the game's screen is unchanged
+    SDL_Surface* screen = SDL_GetWindowSurface(window->presenter()->window());
+    ASSERT_TRUE(screen);
+    if (setting) {
+      EXPECT_EQ(window->deviceScale(), 1.0f);
+      EXPECT_EQ(window->frameWidth(), 1080);
+      continue;
+    }
+    EXPECT_LT(window->deviceScale(), 0.5f);
+    EXPECT_EQ(window->frameHeight(), screen->h) << "the frame does not fill the window's height";
+    EXPECT_LE(window->frameWidth(), screen->w);
+    EXPECT_GE(window->frameWidth(), screen->w - 1);
+    window->beginFrame({0.1f, 0.2f, 0.3f, 1});
+    window->drawSprite(*sprite, Affine2D::trs({540, 960}, 0.4f, {-1, 1}), {900, 720});
+    const Vec2 line[] = {{100, 200}, {900, 400}, {600, 1700}};
+    window->drawPolyline(line, 40, 12, kWhite, kRed, 6);
+    window->drawText(*Font::defaultFont(), 80, "Level 12", {140, 1500, 800, 200}, {HAlign::Centre, VAlign::Middle},
+                     kYellow);
+    window->endFrame();
+    const int left = (screen->w - window->frameWidth() + 1) / 2;
+    for (int y = 0; y < window->frameHeight(); ++y)
+      for (int x = 0; x < window->frameWidth(); ++x) {
+        const Uint32 px = static_cast<const Uint32*>(screen->pixels)[y * (screen->pitch / 4) + x + left];
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(px, screen->format, &r, &g, &b);
+        const SDL_Color w = render_detail::toSdlColor(window->readFramePixel(x, window->frameHeight() - 1 - y));
+        ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{w.r, w.g, w.b})) << "at " << x << "," << y;
+      }
+    // The pointer still lands on logical pixels: the window's centre is the frame's.
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window->presenter()->window(), &winW, &winH);
+    const Vec2 centre = window->windowToLogical({winW / 2.0f, winH / 2.0f});
+    EXPECT_NEAR(centre.x, 540, 3);
+    EXPECT_NEAR(centre.y, 960, 3);
   }
 }
 
