@@ -132,30 +132,68 @@ void BM_FramePath10k(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePath10k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+struct Walker {
+  std::shared_ptr<fp::Sprite> body = art("Characters/Blue 1/body"), head = art("Characters/Blue 1/head"),
+                              arm = art("Characters/Blue 1/arm"), leg = art("Characters/Blue 1/leg");
+};
+
+void drawWalkers(fp::Renderer& r, const Walker& w, int frame) {
+  const float swing = 0.5f * std::sin(frame * 0.3f);
+  for (int i = 0; i < 64; ++i) {
+    const fp::Vec2 at{100.0f + (i % 8) * 125, 250.0f + (i / 8) * 200};
+    const float side = (i % 2) ? -1.0f : 1.0f;  // half walk to the left
+    r.drawSprite(*w.leg, fp::Affine2D::trs(at + fp::Vec2{-14, -40}, swing, {side, 1}), {26, 60});
+    r.drawSprite(*w.leg, fp::Affine2D::trs(at + fp::Vec2{14, -40}, -swing, {side, 1}), {26, 60});
+    r.drawSprite(*w.body, fp::Affine2D::trs(at, 0, {side, 1}), {80, 90});
+    r.drawSprite(*w.arm, fp::Affine2D::trs(at + fp::Vec2{-40, 10}, -swing, {side, 1}), {22, 56});
+    r.drawSprite(*w.arm, fp::Affine2D::trs(at + fp::Vec2{40, 10}, swing, {side, 1}), {22, 56});
+    r.drawSprite(*w.head, fp::Affine2D::trs(at + fp::Vec2{0, 70}, 0, {side, 1}), {70, 70});
+  }
+}
+
 void BM_Frame64Walkers(benchmark::State& state) {
   auto background = art("Level/background");
-  auto body = art("Characters/Blue 1/body"), head = art("Characters/Blue 1/head");
-  auto arm = art("Characters/Blue 1/arm"), leg = art("Characters/Blue 1/leg");
+  const Walker walker;
   auto r = fp::Renderer::createHeadless(kWidth, kHeight);
   r->setDirtyRegions(state.range(0) == 0);  // 1: every frame drawn whole, the sprites' own cost
   int frame = 0;
   for (auto _ : state) {
     drawBackground(*r, *background);
-    const float swing = 0.5f * std::sin(frame++ * 0.3f);
-    for (int i = 0; i < 64; ++i) {
-      const fp::Vec2 at{100.0f + (i % 8) * 125, 250.0f + (i / 8) * 200};
-      const float side = (i % 2) ? -1.0f : 1.0f;  // half walk to the left
-      r->drawSprite(*leg, fp::Affine2D::trs(at + fp::Vec2{-14, -40}, swing, {side, 1}), {26, 60});
-      r->drawSprite(*leg, fp::Affine2D::trs(at + fp::Vec2{14, -40}, -swing, {side, 1}), {26, 60});
-      r->drawSprite(*body, fp::Affine2D::trs(at, 0, {side, 1}), {80, 90});
-      r->drawSprite(*arm, fp::Affine2D::trs(at + fp::Vec2{-40, 10}, -swing, {side, 1}), {22, 56});
-      r->drawSprite(*arm, fp::Affine2D::trs(at + fp::Vec2{40, 10}, swing, {side, 1}), {22, 56});
-      r->drawSprite(*head, fp::Affine2D::trs(at + fp::Vec2{0, 70}, 0, {side, 1}), {70, 70});
-    }
+    drawWalkers(*r, walker, frame++);
     r->endFrame();
   }
 }
 BENCHMARK(BM_Frame64Walkers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A window's frames at its device scale (percent; 48 is a 1080x1920 frame in a 1280x1024
+// desktop's window, 100 the logical frame stretched): the first frame of a new renderer, which
+// rasterises the background and the walkers, then a walking frame drawn whole.
+void BM_WindowFirstFrameAtScale(benchmark::State& state) {
+  auto background = art("Level/background");
+  const Walker walker;
+  const float scale = static_cast<float>(state.range(0)) / 100;
+  for (auto _ : state) {
+    auto r = fp::Renderer::createHeadless(kWidth, kHeight, scale);
+    drawBackground(*r, *background);
+    drawWalkers(*r, walker, 0);
+    r->endFrame();
+  }
+}
+BENCHMARK(BM_WindowFirstFrameAtScale)->Arg(100)->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_WindowWalkingFrameAtScale(benchmark::State& state) {
+  auto background = art("Level/background");
+  const Walker walker;
+  auto r = fp::Renderer::createHeadless(kWidth, kHeight, static_cast<float>(state.range(0)) / 100);
+  r->setDirtyRegions(false);
+  int frame = 0;
+  for (auto _ : state) {
+    drawBackground(*r, *background);
+    drawWalkers(*r, walker, frame++);
+    r->endFrame();
+  }
+}
+BENCHMARK(BM_WindowWalkingFrameAtScale)->Arg(100)->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The level-complete dim: a 16x16 white sprite stretched over the screen, tinted half black.
 void BM_FrameDim(benchmark::State& state) {
