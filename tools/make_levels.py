@@ -944,6 +944,39 @@ TEST_LEVELS = {
                     {"kind": "Green", "at": [350, -560], "solution": [[350, -560], [350, 480]]},
                     {"kind": "Thief", "at": [-150, -80], "route": [[-200, -100], [-300, -100]]}],
         "houses": [("Pink", [-300, 560]), ("Green", [350, 560])]},
+    # Levels that keep one kind of hazard busy all through a won play, for the allocation counts.
+    # Two looping roads whose cars a rock stops and a one-shot road, all left of the walker's way.
+    "hazards-roads": {
+        "walkers": [{"kind": "Green", "at": [420, -560], "solution": [[420, -560], [420, 480]]}],
+        "houses": [("Green", [420, 560])],
+        "roads": [{"name": "Rock Road", "y": -250, "loop": True, "duration": 1.2, "delay": 0.3, "count": 4},
+                  {"name": "Once Road", "y": 0, "duration": 1.0},
+                  {"name": "Bus Road", "y": 250, "loop": True, "duration": 1.4, "delay": 0.4, "count": 3,
+                   "vehicle": "Bus"}],
+        "obstacles": [{"at": [150, -250], "radius": 40}, {"at": [150, 0], "radius": 40}, {"at": [120, 250], "radius": 40}],
+        "diamonds": [[420, 120]]},
+    # Two walkers through a group of two gates, and a thief through a lone gate between them.
+    "hazards-gates": {
+        "walkers": [{"kind": "Green", "at": [-300, -560], "solution": [[-300, -560], [-300, 480]]},
+                    {"kind": "Pink", "at": [300, -560], "solution": [[300, -560], [300, 480]]},
+                    {"kind": "Thief", "at": [0, -560], "route": [[0, -500], [0, 300]]}],
+        "houses": [("Green", [-300, 560]), ("Pink", [300, 560])],
+        "barriers": [[{"at": [-300, 0]}, {"at": [300, 0]}], [{"at": [0, -250], "size": [160, 120]}]]},
+    # Two thieves on their routes either side of a walker, one walking up and one down.
+    "hazards-thieves": {
+        "walkers": [{"kind": "Green", "at": [-400, -560], "solution": [[-400, -560], [-400, 480]]},
+                    {"kind": "Thief", "at": [0, -560], "route": [[0, -500], [0, 300]]},
+                    {"kind": "Thief", "at": [250, 400], "route": [[250, 350], [250, -450]]}],
+        "houses": [("Green", [-400, 560])]},
+    # A guard pushing a crate that then holds itself, and a rock pushing a crate from the first frame.
+    "hazards-crates": {
+        "walkers": [{"kind": "Green", "at": [-420, -560], "solution": [[-420, -560], [-420, 480]]},
+                    {"kind": "Obstacles", "at": [-400, -300], "route": [[-300, -300], [150, -300]]}],
+        "houses": [("Green", [-420, 560])],
+        "obstacles": [{"kind": "crate", "name": "Held Crate", "at": [-100, -300]},
+                      {"kind": "crate", "name": "Free Crate", "id": "freeCrate", "at": [0, 300], "mass": 2},
+                      {"kind": "rock", "name": "Pusher", "at": [-200, 300], "radius": 30, "pushes": "freeCrate",
+                       "pushForce": 120}]},
     # Route walkers only: the level has no player walker to decide it.
     "routes": {
         "walkers": [{"kind": "Thief", "at": [-200, -560], "route": [[-200, -500], [-200, 0]]},

@@ -11,7 +11,12 @@ namespace game {
 namespace {
 constexpr float kClosedBarY = 75;
 constexpr float kCloseSeconds = 0.25f;
+// Room for every walker, thief and obstacle of a level at once: the first entry happens in the
+// middle of a walk.
+constexpr size_t kTrackedRoom = 16;
 }  // namespace
+
+void Barrier::awake() { listTrigger.reserve(kTrackedRoom); }
 
 bool Barrier::tracks(const std::string& tag) const {
   return std::find(Pass_Items.begin(), Pass_Items.end(), tag) != Pass_Items.end();

@@ -34,6 +34,7 @@ class Barrier : public fp::Component {
   void BarrierStop();
 
  private:
+  void awake() override;
   void onTriggerEnter(fp::Collider2D& other) override;
   void onTriggerExit(fp::Collider2D& other) override;
   [[nodiscard]] bool tracks(const std::string& tag) const;

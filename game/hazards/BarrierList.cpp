@@ -9,15 +9,16 @@ namespace game {
 void BarrierList::Ready() {
   if (readyBarrier) return;
   readyBarrier = true;
-  for (auto& b : std::vector(barrier_list))
-    if (Barrier* barrier = b.get()) barrier->ReadyToOpen();
+  // By index: a bar's scripts may change the group while it is told (then the rest still are).
+  for (size_t i = 0; i < barrier_list.size(); ++i)
+    if (Barrier* barrier = barrier_list[i].get()) barrier->ReadyToOpen();
 }
 
 void BarrierList::OpenBarrier() {
   if (openBarrier || !CheckBarrier()) return;
   openBarrier = true;
-  for (auto& b : std::vector(barrier_list))
-    if (Barrier* barrier = b.get()) barrier->BarrierStop();
+  for (size_t i = 0; i < barrier_list.size(); ++i)
+    if (Barrier* barrier = barrier_list[i].get()) barrier->BarrierStop();
 }
 
 bool BarrierList::CheckBarrier() const {

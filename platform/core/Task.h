@@ -9,6 +9,7 @@
 //     co_await fp::waitUntil([&] { return ready; });
 //   }
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,9 +33,24 @@ class AsyncOperation {
   [[nodiscard]] virtual bool isDone() const = 0;
 };
 
+namespace detail {
+/// Storage for coroutine frames, recycled by size on the thread that frees them: sequences that
+/// start again and again in play (a road's next vehicle, a walker's turn) then allocate nothing
+/// once each size has been met.
+struct FramePool {
+  static void* take(std::size_t bytes);
+  static void give(void* frame, std::size_t bytes) noexcept;
+  /// Frames kept for reuse on this thread now (for the tests).
+  static std::size_t kept() noexcept;
+};
+}  // namespace detail
+
 class Task {
  public:
   struct promise_type {
+    static void* operator new(std::size_t bytes) { return detail::FramePool::take(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { detail::FramePool::give(frame, bytes); }
+
     WaitCondition wait;
     bool waiting = false;
     bool running = false;  // inside resume(); a stop then only marks it

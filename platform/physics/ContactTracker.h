@@ -29,6 +29,14 @@ class ContactTracker : public b2ContactListener {
   };
   enum class Source : uint8_t { Solver = 1, Overlap = 2 };
 
+  // Room for a busy step from the start: a step with more changes than any before it (a walker
+  // brushing past a row of gates, say) would otherwise grow the lists in the middle of play.
+  ContactTracker() {
+    records_.reserve(kRoom);
+    processing_.reserve(kRoom);
+    events_.reserve(kRoom);
+  }
+
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
 
@@ -39,6 +47,11 @@ class ContactTracker : public b2ContactListener {
     b2Fixture* a;  // the fixture of key.a
     b2Fixture* b;
   };
+  /// An empty list for the overlap pass to fill, kept from step to step with its room.
+  [[nodiscard]] std::vector<Overlap>& freshOverlapList() {
+    overlaps_.clear();
+    return overlaps_;
+  }
   /// Records the overlap pass of this step: pairs that started or stopped touching.
   void setOverlaps(const std::vector<Overlap>& now);
   /// Folds the records into the open contacts and queues the events.
@@ -90,12 +103,14 @@ class ContactTracker : public b2ContactListener {
   void send(const Event& e);
   void sendSide(const Event& e, bool fromA);
 
+  static constexpr size_t kRoom = 128;
   std::vector<Record> records_;
   std::vector<Record> processing_;               // records_ of the pass being folded
   std::vector<Handle<Component>> receiverStack_;  // components of the objects being told
   OpenMap open_;
   std::vector<OpenMap::node_type> spareNodes_;  // closed contacts' nodes, for the next to open
   std::vector<Key> gone_;                       // setOverlaps' scratch
+  std::vector<Overlap> overlaps_;               // freshOverlapList's list
   std::vector<Event> events_;
   bool inStep_ = false;
   bool delivering_ = false;

@@ -94,6 +94,18 @@ void PhysicsSystem::removeCollider(Collider2D* c) {
 void PhysicsSystem::endContactsOf(Collider2D* c) { contacts_->colliderLeaving(c); }
 void PhysicsSystem::deliverPending() { contacts_->deliver(); }
 
+std::vector<Collider2D*> PhysicsSystem::takeColliderList() {
+  if (spareColliderLists_.empty()) return {};
+  std::vector<Collider2D*> list = std::move(spareColliderLists_.back());
+  spareColliderLists_.pop_back();
+  return list;
+}
+
+void PhysicsSystem::giveColliderList(std::vector<Collider2D*>&& list) {
+  list.clear();
+  spareColliderLists_.push_back(std::move(list));
+}
+
 b2Body* PhysicsSystem::makeStaticBody(Vec2 position, float degrees) {
   b2BodyDef def;
   def.type = b2_staticBody;
@@ -149,7 +161,7 @@ void PhysicsSystem::overlapPass() {
   // Box2D makes no contact unless one body is dynamic. Kinematic bodies (walkers moved by
   // tweens, vehicles) still need their contacts with static and kinematic colliders: test those
   // pairs here, after the step, and hand them to the same bookkeeping.
-  std::vector<ContactTracker::Overlap> found;
+  std::vector<ContactTracker::Overlap>& found = contacts_->freshOverlapList();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody2D* rb = bodies_[i].get();
     b2Body* body = rb ? rb->body() : nullptr;

@@ -42,6 +42,12 @@ class PhysicsSystem : public System {
   [[nodiscard]] Collider2D* overlapPoint(Vec2 p, int mask) const;
   [[nodiscard]] RaycastHit2D rayIntersection(Vec3 origin, Vec3 direction, float distance, int mask) const;
 
+  /// Lists of colliders lent to a walk over an object's tree and given back. A walk's rebuilds may
+  /// deliver contacts that enable or disable another body (a walk inside a walk); each list keeps
+  /// its room, so a vehicle driving off again allocates nothing.
+  [[nodiscard]] std::vector<Collider2D*> takeColliderList();
+  void giveColliderList(std::vector<Collider2D*>&& list);
+
  private:
   // The components register themselves and ask for contacts to end as they leave the world.
   friend class Rigidbody2D;
@@ -74,6 +80,7 @@ class PhysicsSystem : public System {
   long steps_ = 0;
   mutable std::vector<Collider2D*> insideScratch_;  // the queries' lists, kept between calls
   mutable std::vector<RaycastHit2D> hitScratch_;
+  std::vector<std::vector<Collider2D*>> spareColliderLists_;
 };
 
 }  // namespace fp

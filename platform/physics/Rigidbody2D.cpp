@@ -27,6 +27,31 @@ b2BodyType toBox2D(Rigidbody2D::BodyType t) {
 constexpr float kRadToDeg = 1.0f / kDegToRad;
 constexpr float kPlaceTolerance = 1e-5f;
 
+// Every collider of the object and its descendants, active or not, depth first (the order
+// getComponentsInChildren gives), into a list that keeps its room.
+void collectColliders(const SceneObject& o, std::vector<Collider2D*>& out) {
+  o.forEachComponent<Collider2D>([&](Collider2D& c) { out.push_back(&c); });
+  for (const auto& child : o.children()) collectColliders(*child, out);
+}
+
+// A list of the tree's colliders lent by the physics system for one walk: the walk's rebuilds
+// may add or destroy colliders, so it goes over what was there when it began.
+class TreeColliders {
+ public:
+  TreeColliders(PhysicsSystem& sys, const SceneObject& root) : sys_(sys), list_(sys.takeColliderList()) {
+    collectColliders(root, list_);
+  }
+  ~TreeColliders() { sys_.giveColliderList(std::move(list_)); }
+  TreeColliders(const TreeColliders&) = delete;
+  TreeColliders& operator=(const TreeColliders&) = delete;
+  [[nodiscard]] auto begin() const { return list_.begin(); }
+  [[nodiscard]] auto end() const { return list_.end(); }
+
+ private:
+  PhysicsSystem& sys_;
+  std::vector<Collider2D*> list_;
+};
+
 // Difference of two angles in degrees, folded into [0, 180].
 float angleGap(float a, float b) {
   float d = std::fmod(std::fabs(a - b), 360.0f);
@@ -52,7 +77,7 @@ void Rigidbody2D::onEnable() {
   bd.fixedRotation = def_.freezeRotation;
   bd.userData.pointer = packId(slotIndex(), slotGeneration());
   body_ = sys->world().CreateBody(&bd);
-  reattachColliders();
+  reattachColliders(*sys);
   refreshMass();
 }
 
@@ -62,7 +87,7 @@ void Rigidbody2D::onDisable() {
   b2Body* old = body_;
   body_ = nullptr;  // colliders looking for a body now skip this one
   bool dying = object().pendingDestroy();
-  for (Collider2D* c : object().getComponentsInChildren<Collider2D>(true)) {
+  for (Collider2D* c : TreeColliders(*sys, object())) {
     if (c->body() != old) continue;
     if (dying) c->removeFromWorld();  // its own onDisable follows; no point moving it
     else c->rebuild();
@@ -72,10 +97,10 @@ void Rigidbody2D::onDisable() {
   hasMove_ = hasTurn_ = false;
 }
 
-void Rigidbody2D::reattachColliders() {
+void Rigidbody2D::reattachColliders(PhysicsSystem& sys) {
   // Colliders already in the world that should now ride on this body (their own static body or
   // a body further up the tree before).
-  for (Collider2D* c : object().getComponentsInChildren<Collider2D>(true))
+  for (Collider2D* c : TreeColliders(sys, object()))
     if (c->inWorld() || c->isActiveAndEnabled()) c->rebuild();
 }
 

@@ -15,6 +15,7 @@ class b2Body;
 namespace fp {
 
 class Collider2D;
+class PhysicsSystem;
 
 /// How a body moves: pushed by forces and contacts, only by velocity or moves, or not at all.
 enum class RigidbodyType { Dynamic, Kinematic, Static };
@@ -105,7 +106,7 @@ class Rigidbody2D : public Component {
   /// Forgets Box2D pointers without touching the world (the world is going away).
   void dropWorld() { body_ = nullptr; }
 
-  void reattachColliders();
+  void reattachColliders(PhysicsSystem& sys);
 
   Rigidbody2DDef def_;
 

@@ -281,5 +281,44 @@ TEST_F(Tasks, ASequenceCannotStartOnAnInactiveObject) {
   EXPECT_EQ(engine.runningCoroutines(), 0u);
 }
 
+// A local that lives across a wait sits in the sequence's frame: its address tells frames apart.
+Task notesItsFrame(const void** where) {
+  int local = 0;
+  *where = &local;
+  co_await nextFrame();
+  ++local;
+}
+
+// A frame far past the sizes kept for reuse.
+Task holdsALargeFrame(const void** where) {
+  char block[8192] = {};
+  *where = block;
+  co_await nextFrame();
+  block[0] = 1;
+}
+
+TEST_F(Tasks, AnEndedSequencesFrameIsKeptAndTakenByTheNextOfItsSize) {
+  const void *a = nullptr, *b = nullptr, *c = nullptr;
+  runner->startCoroutine(notesItsFrame(&a));
+  runner->startCoroutine(notesItsFrame(&b));
+  EXPECT_NE(a, b);  // running at once: a frame each
+  const size_t keptWhileRunning = detail::FramePool::kept();
+  frame();
+  frame();
+  ASSERT_EQ(engine.runningCoroutines(), 0u);
+  EXPECT_EQ(detail::FramePool::kept(), keptWhileRunning + 2);
+
+  runner->startCoroutine(notesItsFrame(&c));
+  EXPECT_TRUE(c == a || c == b);
+  EXPECT_EQ(detail::FramePool::kept(), keptWhileRunning + 1);
+
+  // A large frame goes back to the heap: nothing more is kept.
+  runner->startCoroutine(holdsALargeFrame(&a));
+  frame();
+  frame();
+  EXPECT_EQ(engine.runningCoroutines(), 0u);
+  EXPECT_EQ(detail::FramePool::kept(), keptWhileRunning + 2);
+}
+
 }  // namespace
 }  // namespace fp::test
