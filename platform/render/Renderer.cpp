@@ -119,6 +119,32 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, float 
   return std::unique_ptr<Renderer>(new Renderer(width, height, scale, std::move(canvas)));
 }
 
+bool Renderer::rescale(float scale) {
+  const int frameW = scale == 1 ? width_ : std::max(1, static_cast<int>(std::lround(width_ * scale)));
+  const int frameH = scale == 1 ? height_ : std::max(1, static_cast<int>(std::lround(height_ * scale)));
+  SurfacePtr canvas = render_detail::makeSurface(frameW, frameH);
+  if (!canvas) {
+    std::string why = "render: no memory for a ";
+    why.append(std::to_string(frameW)).append("x").append(std::to_string(frameH));
+    log::error(why.append(" frame; the window keeps drawing at its old size"));
+    return false;
+  }
+  madvise(canvas->pixels, static_cast<std::size_t>(canvas->pitch) * canvas->h, MADV_HUGEPAGE);
+  flush();
+  cache_.holdEvictions(false);
+  cache_.clear();  // rasters at the old scale would only be shrunk or stretched
+  canvas_ = std::move(canvas);
+  scale_ = scale;
+  frameW_ = frameW;
+  frameH_ = frameH;
+  list_.resize(frameW_, frameH_);
+  if (!budgetChosen_) cache_.setBudget(defaultCacheBudget(frameW_, frameH_));
+  spriteFirstFrame_.clear();  // each sprite's first size at the new scale is exact
+  measuredRasters_.clear();
+  canvasChanged_ = true;
+  return true;
+}
+
 Affine2D Renderer::toDevice(const Affine2D& toPixels) const {
   if (scale_ == 1) return toPixels;  // headless pixels stay exactly as they always were
   const float s = scale_;
@@ -163,6 +189,9 @@ bool Renderer::SizeSet::contains(std::uint64_t key) const {
 }
 
 void Renderer::beginFrame(Color clear) {
+  if (presenter_ && !measureOnly_) {
+    if (const float wanted = presenter_->settledScale(); wanted != scale_) (void)rescale(wanted);
+  }
   const SDL_Color c = render_detail::toSdlColor(clear);
   list_.begin(SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, c.a));
   // Recorded draws point at their rasters until they are done; a measured frame records none.

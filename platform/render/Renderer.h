@@ -62,7 +62,9 @@ class Renderer {
   [[nodiscard]] const WindowPresenter* presenter() const { return presenter_.get(); }  ///< The window's side; null headless.
 
   /// Starts a frame cleared to clear. The clear is done by the first draw that does not cover it:
-  /// an opaque full-frame background is copied over the last frame without one.
+  /// an opaque full-frame background is copied over the last frame without one. A window whose
+  /// new size has settled gets its frame at the new device scale here (drawn whole, every
+  /// raster made again).
   void beginFrame(Color clear);
   /// Starts drawing again the frame last begun, without counting a new frame: a frame that was
   /// measured (below) and is now read is drawn with the same choices as if drawn at its time.
@@ -103,7 +105,10 @@ class Renderer {
   [[nodiscard]] const void* cachedSpriteRaster(const Sprite& sprite, int pixelWidth, int pixelHeight) const;
   [[nodiscard]] const TextureCacheStats& cacheStats() const { return cache_.stats(); }  ///< Cache counters.
   /// Texture memory bound; the default is six frames' worth of pixels (47 MiB at 1080x1920).
-  void setCacheBudget(std::size_t bytes) { cache_.setBudget(bytes); }
+  void setCacheBudget(std::size_t bytes) {
+    budgetChosen_ = true;
+    cache_.setBudget(bytes);
+  }
   void clearCaches();  ///< Drops every cached texture (after doing the draws recorded so far).
   /// Whether a frame is compared with the last one drawn, so that only the pixels of draws that
   /// changed are drawn again (on by default; off draws every frame whole, for comparisons).
@@ -125,6 +130,9 @@ class Renderer {
   };
 
   Renderer(int width, int height, float scale, SurfacePtr canvas);
+  /// Draws from now on at device scale scale, into a new frame; false (and the old scale kept)
+  /// without memory for it.
+  bool rescale(float scale);
   /// toPixels followed by the device scale: logical pixels to frame pixels, y up.
   [[nodiscard]] Affine2D toDevice(const Affine2D& toPixels) const;
   void fillQuad(const Affine2D& toPixels, Vec2 size, Vec2 pivot, Color color, const FillSpec& fill);
@@ -160,6 +168,7 @@ class Renderer {
   PolylineRaster lines_;
   render_detail::FrameList list_;  // this frame's draws, and the last frame's to compare with
   bool measureOnly_ = false;
+  bool budgetChosen_ = false;   // setCacheBudget was called: a new scale keeps that budget
   bool canvasChanged_ = false;  // a pixel was written since the window last got the frame
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> spriteFirstFrame_;  // sprite id -> frame it was first drawn

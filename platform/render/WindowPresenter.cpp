@@ -82,6 +82,9 @@ int WindowPresenter::watchWindow(void* self, SDL_Event* event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      presenter->stale_ = true;
+      presenter->settling_ = 0;
+      break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: presenter->stale_ = true; break;
     default: break;
@@ -110,6 +113,14 @@ float WindowPresenter::chooseScale(const char* setting, int outputW, int outputH
   // Never below 1/64: a window shrunk to a few pixels still gets a frame the renderer can draw.
   return std::clamp(std::min(static_cast<float>(outputW) / width, static_cast<float>(outputH) / height), 1.0f / 64,
                     1.0f);
+}
+
+float WindowPresenter::settledScale() {
+  if (settling_ < 0 || ++settling_ < kSettleFrames) return scale_;
+  settling_ = -1;
+  const SDL_Point out = outputSize();
+  scale_ = chooseScale(std::getenv("FP_WINDOW_SCALE"), out.x, out.y, width_, height_);
+  return scale_;
 }
 
 bool WindowPresenter::hasGpuDevice() {
@@ -216,7 +227,8 @@ SDL_Surface* WindowPresenter::inScreenFormat(SDL_Surface* frame, const SDL_Surfa
   // frame's pixels as they are: a second frame-sized copy would only drop the opaque alpha.
   const bool sameColours = out.BytesPerPixel == 4 && out.Rmask == in.Rmask && out.Gmask == in.Gmask &&
                            out.Bmask == in.Bmask && (out.Amask == 0 || out.Amask == in.Amask);
-  const bool stale = converted_ && (converted_->format->format != out.format ||
+  const bool stale = converted_ && (converted_->format->format != out.format || converted_->w != frame->w ||
+                                    converted_->h != frame->h ||
                                     (sameColours && converted_->pixels != frame->pixels));
   if (stale) {
     SDL_FreeSurface(converted_);
@@ -267,6 +279,14 @@ bool WindowPresenter::present(SDL_Surface* frame, bool changed) {
   if (!renderer_) {
     presentToSurface(frame);
     return true;
+  }
+  int textureW = 0, textureH = 0;
+  SDL_QueryTexture(frame_, nullptr, nullptr, &textureW, &textureH);
+  if (textureW != frame->w || textureH != frame->h) {  // the scale was chosen again
+    SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, render_detail::kPixelFormat, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
+    if (!frame_) return false;
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(frame_, nullptr, frame->pixels, frame->pitch);
   const Viewport v = viewport();

@@ -2,8 +2,10 @@
 // Shows finished frames in a desktop window, letterboxed. The frame is drawn at the window's own
 // pixel size: when the window opens, the device scale is the fit of the logical frame into its
 // drawable (pixels, so HiDPI aware), at most 1, and the renderer draws round(scale * logical)
-// pixels that are copied 1:1. A later resize keeps that scale and stretches the frame into the
-// new letterbox (linear filter), as a logical frame was stretched before. FP_WINDOW_SCALE=logical
+// pixels that are copied 1:1. After a resize the frame is stretched into the new letterbox
+// (linear filter) until the size has held for kSettleFrames frames; then the scale is chosen
+// again for the new size and the renderer draws at it (every raster made again once, which a
+// window being dragged bigger would otherwise do every frame). FP_WINDOW_SCALE=logical
 // draws the whole logical frame and stretches it, for comparisons. The frame is drawn on the CPU
 // either way; it reaches the screen through an accelerated renderer when the machine has a GPU,
 // else straight through the window's own surface, which starts no GL stack.
@@ -54,9 +56,14 @@ class WindowPresenter {
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-  /// Frame pixels per logical pixel, chosen when the window opened; frames given to present are
-  /// round(scale * width) x round(scale * height).
+  /// Frames a new window size must hold before the scale is chosen again for it (0.2 s at 60 Hz).
+  static constexpr int kSettleFrames = 12;
+  /// Frame pixels per logical pixel: frames given to present are round(scale * width) x
+  /// round(scale * height), or any size, which is then stretched.
   [[nodiscard]] float deviceScale() const { return scale_; }
+  /// Called once per frame: the device scale to draw this frame at. It changes only once a new
+  /// window size has held for kSettleFrames calls.
+  float settledScale();
   /// Shows the frame letterboxed when it changed, or when the window needs its contents again
   /// (first shown, exposed, resized); an unchanged frame is not sent again. True if it presented.
   bool present(SDL_Surface* frame, bool changed = true);
@@ -91,6 +98,7 @@ class WindowPresenter {
   long presented_ = 0;
   bool vsync_ = false;
   bool stale_ = true;  // the window shows nothing or lost its contents: present even an unchanged frame
+  int settling_ = -1;  // frames since the window's size last changed; -1 when it is settled
 };
 
 }  // namespace fp

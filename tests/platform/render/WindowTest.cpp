@@ -272,6 +272,54 @@ TEST(Window, AFrameLargerThanTheWindowIsDrawnAtTheWindowsPixelSize) {
   }
 }
 
+// After a resize the frame keeps its scale (stretched into the new letterbox) until the new size
+// has held for a few frames; then it is drawn at the new size, rasters and all, and shown 1:1.
+TEST(Window, AResizedWindowDrawsAtItsNewSizeOnceTheSizeHolds) {
+  useDummyVideo();
+  WindowScaleSetting unset(nullptr);
+  auto sprite = quadrants();
+  for (const char* setting : {"surface", "gpu"}) {
+    SCOPED_TRACE(setting);
+    PresentSetting present(setting);
+    std::string error;
+    auto window = Renderer::createWindow("render test", 1080, 1920, &error);
+    ASSERT_TRUE(window) << error;
+    SDL_Window* win = window->presenter()->window();
+    auto frame = [&] {
+      window->beginFrame(kBlack);
+      window->drawSprite(*sprite, Affine2D::translation({540, 960}), {1000, 800});
+      window->endFrame();
+    };
+    frame();
+    const int before = window->frameWidth();
+    SDL_SetWindowSize(win, 300, 480);
+    SDL_PumpEvents();
+    for (int i = 1; i < WindowPresenter::kSettleFrames; ++i) frame();
+    EXPECT_EQ(window->frameWidth(), before) << "the scale changed while the size was still settling";
+    frame();
+    EXPECT_EQ(window->frameWidth(), 270);  // 1080x1920 fitted into 300x480 is 270x480
+    EXPECT_EQ(window->frameHeight(), 480);
+    EXPECT_FLOAT_EQ(window->deviceScale(), 0.25f);
+    EXPECT_TRUE(window->cachedSpriteRaster(*sprite, 250, 200)) << "the art was not rasterised at the new size";
+    EXPECT_EQ(window->cacheStats().entries, 1u) << "rasters of the old size were kept";
+    EXPECT_TRUE(near(window->readPixel(300, 600), kRed));
+    EXPECT_TRUE(near(window->readPixel(800, 1300), kYellow));
+    if (std::string(setting) == "surface") {
+      SDL_Surface* screen = SDL_GetWindowSurface(win);
+      ASSERT_TRUE(screen);
+      ASSERT_EQ(screen->w, 300);
+      for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 270; x += 7) {
+          Uint8 r = 0, g = 0, b = 0;
+          SDL_GetRGB(static_cast<const Uint32*>(screen->pixels)[y * (screen->pitch / 4) + x + 15], screen->format, &r,
+                     &g, &b);
+          const SDL_Color w = render_detail::toSdlColor(window->readFramePixel(x, 479 - y));
+          ASSERT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{w.r, w.g, w.b})) << "at " << x << "," << y;
+        }
+    }
+  }
+}
+
 // A window wider than the frame shows it centred between black bars, whatever was there before.
 TEST(Window, TheSurfacePathLetterboxesAWiderWindow) {
   useDummyVideo();
