@@ -326,5 +326,40 @@ TEST(DeviceScale, TextWrapsAsAtFullSize) {
   }
 }
 
+// Frames only measured (nobody reads them) keep the sizes their art had in the frame: a frame
+// read later draws from the same rasters as drawing every frame at that scale.
+TEST(DeviceScale, MeasuredFramesChooseTheRastersDrawnFramesDo) {
+  useDummyVideo();
+  auto badge = Sprite::loadFile(dataPath("badge.svg"));
+  ASSERT_TRUE(badge);
+  const float s = 0.48f;
+  // The last frame's raster depends on the frames before: a size come to rest, one on the move.
+  const std::vector<std::vector<float>> runs = {{1.0f, 1.2f, 1.2f, 1.2f}, {1.0f, 1.0f, 1.13f, 1.27f, 1.41f}};
+  for (const auto& sizes : runs) {
+    SCOPED_TRACE(testing::Message() << sizes.size() << " frames");
+    auto every = Renderer::createHeadless(200, 200, s), measured = Renderer::createHeadless(200, 200, s);
+    auto draw = [&](Renderer& r, float size) {
+      r.drawSprite(*badge, Affine2D::trs({100, 100}, 0, {size, size}), {120, 120});
+    };
+    for (float size : sizes) {
+      every->beginFrame(kBlack);
+      draw(*every, size);
+      every->endFrame();
+      measured->setMeasureOnly(true);
+      measured->beginFrame(kBlack);
+      draw(*measured, size);
+      measured->setMeasureOnly(false);
+    }
+    measured->beginRedraw(kBlack);
+    draw(*measured, sizes.back());
+    measured->endFrame();
+    int differing = 0;
+    for (int y = 0; y < every->frameHeight(); ++y)
+      for (int x = 0; x < every->frameWidth(); ++x)
+        differing += !(every->readFramePixel(x, y) == measured->readFramePixel(x, y));
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 }  // namespace
 }  // namespace fp
