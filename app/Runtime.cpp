@@ -32,13 +32,11 @@ Runtime::~Runtime() {
 
 bool Runtime::start(std::string* error) {
   fp::log::setPrintLevel(options_.verbose ? fp::LogLevel::Debug : fp::LogLevel::Warning);
-  // The menu's first frame asks for the cross-promotion panel: its web library loads meanwhile on
-  // another core (the destructor's WebClient::shutdown() waits for that load).
-  if (options_.online != false) fp::WebClient::prepareInBackground();
   // A window's display connects (some 25 ms under X11) on another thread while the saved progress
   // opens, the engine is built and the first scene loads: none of these makes an SDL video call.
   const bool window = !options_.headless && !options_.script && hasDisplay();
   if (window) fp::WindowPresenter::connectEarly();
+  else preloadWebLibrary();
   const bool started = startWithoutWindow(window, error);
   if (window) fp::WindowPresenter::awaitConnection();  // from here on SDL may be called again
   if (!started) return false;
@@ -61,9 +59,19 @@ EngineConfig Runtime::engineConfig(bool window) const {
   return config;
 }
 
+void Runtime::preloadWebLibrary() {
+  // The menu's first frame asks for the cross-promotion panel: its web library loads meanwhile on
+  // another core (the destructor's WebClient::shutdown() waits for that load).
+  if (options_.online != false) fp::WebClient::prepareInBackground();
+}
+
 bool Runtime::startWithoutWindow(bool window, std::string* error) {
   store_ = fp::SettingsStore::open(fp::dataDirectory(options_.dataDir) / "settings.db", game::savedKeysStoreDef());
   fp::SettingsStore::setCurrent(store_.get());
+  // A window's web library starts loading only now, once the display connection has had the time
+  // the store took as a head start: SDL's video set-up begins with a library look-up, and the
+  // dynamic loader serves one thread at a time, so behind such a load it waited 10-25 ms.
+  if (window) preloadWebLibrary();
   // The full-screen art rasterised by an earlier run is read back instead of made again.
   fp::RasterDiskCache::setShared(std::make_shared<fp::RasterDiskCache>(fp::dataDirectory(options_.dataDir) / "rasters"));
   if (options_.promoBase) game::CP_Manager::setAddressBase(*options_.promoBase);

@@ -35,6 +35,8 @@ class Runtime {
 
  private:
   [[nodiscard]] EngineConfig engineConfig(bool window) const;
+  /// Starts loading the web library on a thread of its own (unless offline).
+  void preloadWebLibrary();
   /// Everything of start() that needs no display: the store, the engine and the first scene.
   bool startWithoutWindow(bool window, std::string* error);
   bool loadFirstScene(std::string* error);

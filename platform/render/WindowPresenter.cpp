@@ -1,6 +1,7 @@
 #include "platform/render/WindowPresenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ void setError(std::string* error, std::string text) {
 // per thread, so it is kept here), until create() takes it over.
 struct EarlyConnection {
   std::thread thread;
+  std::atomic<bool> running{false};  // the thread has begun (connectEarly returns only then)
   bool pending = false;  // begun and not yet taken over by create()
   bool awaited = true;   // no connection under way, or awaitConnection has joined it
   bool ok = false;
@@ -144,10 +146,15 @@ void WindowPresenter::connectEarly() {
   if (early.pending) return;
   early.pending = true;
   early.awaited = false;
+  early.running = false;
   early.thread = std::thread([&early] {
+    early.running = true;
+    early.running.notify_one();
     early.ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!early.ok) early.error = SDL_GetError();
   });
+  // Under load a new thread may wait for a core; what the caller starts next must not overtake it.
+  early.running.wait(false);
 }
 
 void WindowPresenter::awaitConnection() {

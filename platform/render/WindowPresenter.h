@@ -41,7 +41,7 @@ class WindowPresenter {
   [[nodiscard]] static float chooseScale(const char* setting, int outputW, int outputH, int width, int height);
 
   /// Starts connecting to the display on a worker thread, so that the connection (tens of ms under
-  /// X11) overlaps the caller's own start-up; create() takes it over.
+  /// X11) overlaps the caller's own start-up; create() takes it over. Returns once that thread runs.
   /// @warning Until awaitConnection() returns, no other thread may call SDL's video, event or
   /// init functions (SDL_WasInit included); pixel and surface functions are safe meanwhile.
   static void connectEarly();

@@ -38,6 +38,10 @@ struct Probe {
     else if (fp::WindowPresenter::connectionPending()) early.emplace_back(name);
     else later.emplace_back(name);
   }
+  void stop() {
+    std::lock_guard<std::mutex> hold(lock);
+    watching = false;
+  }
   void watch() {
     std::lock_guard<std::mutex> hold(lock);
     mainThread = std::this_thread::get_id();
@@ -53,8 +57,8 @@ struct Probe {
 };
 
 Probe& probe() {
-  static Probe p;
-  return p;
+  static Probe* p = new Probe;  // never destroyed: SDL may still be called while statics go
+  return *p;
 }
 
 template <class F>
@@ -118,7 +122,7 @@ TEST(StartOrder, NoSdlVideoCallOnTheMainThreadWhileTheDisplayConnects) {
   app::Runtime runtime(windowOptions("fourpaths-start-order"));
   std::string error;
   ASSERT_TRUE(runtime.start(&error)) << error;
-  p.watching = false;
+  p.stop();
   EXPECT_THAT(p.early, IsEmpty()) << "SDL called on the main thread before the display connection was awaited";
   // The probe sees the game's calls: the connection on its worker, the window on the main thread.
   EXPECT_THAT(p.offMain, Contains("SDL_InitSubSystem"));
@@ -157,7 +161,7 @@ TEST(StartOrder, TheSleepTimeOutReachesSdlInTheNextWindowFrame) {
     EXPECT_EQ(p.count(p.later, "SDL_DisableScreenSaver"), s.disables) << "time-out " << s.timeout;
     EXPECT_EQ(p.count(p.later, "SDL_EnableScreenSaver"), s.enables) << "time-out " << s.timeout;
   }
-  p.watching = false;
+  p.stop();
 }
 
 }  // namespace
