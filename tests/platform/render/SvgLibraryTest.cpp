@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -158,7 +160,7 @@ TEST_F(SvgLibraryMissing, IsOneClearErrorNamingTheFileAndTheArtIsDrawnClear) {
   EXPECT_TRUE(near(frame->readPixel(60, 50), kRed));
 }
 
-TEST(SvgLibrary, APreloadLoadsItOnItsOwnThreadAndExitWaitsForIt) {
+TEST(SvgLibrary, APreloadLoadsItOnItsOwnThread) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -173,14 +175,30 @@ TEST(SvgLibrary, APreloadLoadsItOnItsOwnThreadAndExitWaitsForIt) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  // Exiting while the load may still run: the exit waits for it instead of tearing libraries down
-  // under a library still starting.
+}
+
+TEST(SvgLibrary, AProcessThatExitsDuringThePreloadWaitsForTheLoadToFinish) {
+  // A library whose set-up takes 300 ms stands in for librsvg: exiting at once must wait for it,
+  // since tearing the process down under a library's set-up on another thread can crash it.
+  const auto marker = std::filesystem::temp_directory_path() / "svg-preload-marker";
+  std::filesystem::remove(marker);
+  setenv("FP_SLOW_START_MARKER", marker.c_str(), 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        SvgLibraryFiles files;
+        files.rsvg = FP_SLOW_START_LIBRARY;
+        SvgLibrary::useLibraryFiles(files);
         SvgLibrary::preloadInBackground();
         std::exit(7);
       },
       ::testing::ExitedWithCode(7), "");
+  unsetenv("FP_SLOW_START_MARKER");
+  std::ifstream in(marker);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "constructed") << "the process ended under the library's set-up";
+  std::filesystem::remove(marker);
 }
 
 }  // namespace
