@@ -168,12 +168,18 @@ std::unique_ptr<Renderer> Renderer::createWindow(std::string title, int width, i
   return renderer;
 }
 
+void Renderer::SizeSet::clear() {
+  for (std::size_t i = 0; i < usedCount_; ++i) slots_[used_[i]] = 0;
+  usedCount_ = 0;
+}
+
 void Renderer::SizeSet::insert(std::uint64_t key) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = key & mask, n = 0; n < 16; i = (i + 1) & mask, ++n) {
     if (slots_[i] == key) return;
     if (slots_[i] == 0) {
       slots_[i] = key;
+      used_[usedCount_++] = static_cast<std::uint16_t>(i);
       return;
     }
   }
@@ -199,8 +205,8 @@ void Renderer::beginFrame(Color clear) {
   cache_.holdEvictions(false);
   cache_.holdEvictions(!measureOnly_);
   ++frame_;
-  std::swap(sizesLastFrame_, sizesThisFrame_);
-  sizesThisFrame_.clear();
+  thisFrameSizes_ ^= 1;
+  sizeSets_[thisFrameSizes_].clear();
 }
 
 void Renderer::beginRedraw(Color clear) {
@@ -440,13 +446,13 @@ CpuRaster* Renderer::spriteRaster(const Sprite& sprite, const Affine2D& toPixels
   }
   const RasterSize exact = rasterSize(toPixels, size);
   const std::uint64_t seen = sizeKey(sprite.id(), exact);
-  sizesThisFrame_.insert(seen);
+  sizeSets_[thisFrameSizes_].insert(seen);
   key = {sprite.id(), exact.width, exact.height, 0, {}};
   if (haveRaster(key)) return rasterFor(sprite, key);
   // Every size a sprite has in the first frame it is drawn is exact; later a size met for the
   // first time is a size on the move, until it holds for a second frame.
   const auto first = spriteFirstFrame_.try_emplace(sprite.id(), frame_).first->second;
-  if (first != frame_ && !sizesLastFrame_.contains(seen)) {
+  if (first != frame_ && !sizeSets_[thisFrameSizes_ ^ 1].contains(seen)) {
     const RasterSize grid = quantised(exact);
     key = {sprite.id(), grid.width, grid.height, 0, {}};
   }

@@ -118,15 +118,18 @@ class Renderer {
 
  private:
   // Raster sizes asked for in one frame, as hashed (sprite, width, height); a fixed table, so
-  // keeping track allocates nothing. A full table forgets, which only softens a draw.
+  // keeping track allocates nothing. A full table forgets, which only softens a draw. A frame
+  // uses a few dozen slots: clearing empties those, not the whole table.
   class SizeSet {
    public:
-    void clear() { slots_.fill(0); }
+    void clear();
     void insert(std::uint64_t key);
     [[nodiscard]] bool contains(std::uint64_t key) const;
 
    private:
     std::array<std::uint64_t, 1024> slots_{};
+    std::array<std::uint16_t, 1024> used_{};  // the slots filled, in order
+    std::size_t usedCount_ = 0;
   };
 
   Renderer(int width, int height, float scale, SurfacePtr canvas);
@@ -172,7 +175,8 @@ class Renderer {
   bool canvasChanged_ = false;  // a pixel was written since the window last got the frame
   std::uint64_t frame_ = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> spriteFirstFrame_;  // sprite id -> frame it was first drawn
-  SizeSet sizesLastFrame_, sizesThisFrame_;
+  SizeSet sizeSets_[2];  // the last frame's and this frame's, by turns (swapping 8 KB tables cost more)
+  int thisFrameSizes_ = 0;
   std::unordered_set<std::uint64_t> measuredRasters_;  // rasters measured frames would have made
 };
 

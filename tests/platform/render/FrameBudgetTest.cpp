@@ -116,6 +116,23 @@ TEST(FrameBudget, ScaleTweenRasterisesAFewSizesAndExactlyOnceItRests) {
     for (int x = 110; x < 290; x += 3) ASSERT_EQ(r->readPixel(x, y), fresh->readPixel(x, y)) << x << "," << y;
 }
 
+// Only the frame just before counts: a size last met three frames ago (its frame's table has been
+// used again since) is on the move again.
+TEST(FrameBudget, ASizeBackAfterFramesAwayIsStillOnTheMove) {
+  auto r = blackFrame(400, 400);
+  auto disc = svg("<circle cx='8' cy='8' r='7' fill='#ff0000'/>");
+  auto draw = [&](float size) {
+    r->beginFrame(kBlack);
+    r->drawSprite(*disc, Affine2D::trs({200, 200}, 0, {size / 16, size / 16}), {16, 16});
+    r->endFrame();
+  };
+  for (float size : {40.0f, 60.0f, 80.0f, 100.0f, 60.0f}) draw(size);
+  EXPECT_FALSE(r->cachedSpriteRaster(*disc, 60, 60));
+  draw(60);  // held for a second frame: exact
+  EXPECT_TRUE(r->cachedSpriteRaster(*disc, 60, 60));
+  EXPECT_FALSE(r->cachedSpriteRaster(*disc, 80, 80));
+}
+
 TEST(FrameBudget, ArtAtTwoSizesInItsFirstFrameIsExactAtBoth) {
   auto r = blackFrame(200, 100);
   auto disc = svg("<circle cx='8' cy='8' r='7' fill='#ff0000'/>");
