@@ -1,15 +1,20 @@
 // Headless play with drawing: a level won through the pointer, then the level-complete panel;
 // drawing every frame, drawing only what is read with a screenshot at the end, and reading
 // nothing. The counter is simulated seconds per wall-clock second of play (building the game and
-// loading the level are left out).
+// loading the level are left out). Then the frames of shipped level 12 as a headless run plays
+// them, nothing read: left alone (what `--frames N --level 12` runs) and played from its stored
+// solution to the level-complete panel.
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "app/LevelValidator.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "game/level_play/GamePlayManager.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -47,5 +52,56 @@ BENCHMARK(BM_HeadlessPlay)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+const app::LevelSolution& level12() {
+  static const app::LevelSolution s = [] {
+    std::string error;
+    for (auto& l : app::loadSolutions(FP_SOURCE_DIR "/tests/data/levels/solutions.json", &error))
+      if (l.level == 12) return l;
+    std::abort();
+  }();
+  return s;
+}
+
+// One frame per iteration of level 12 left alone, after its first second (the start's tweens and
+// first frames are part of a play, not of this figure).
+void BM_HeadlessLevel12Idle(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld::Options o;
+  o.render = true;
+  fp::test::GameWorld w(o);
+  w.startLevel(12);
+  w.seconds(1);
+  for (auto _ : state) w.frames(1);
+  state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawables"] = w.engine().system<fp::RenderSystem>()->drawnLastFrame();
+}
+BENCHMARK(BM_HeadlessLevel12Idle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Level 12 played from its stored solution, every path drawn by the pointer, the walk, and two
+// seconds of the level-complete panel: a whole play per iteration, the level's load left out.
+void BM_HeadlessLevel12Played(benchmark::State& state) {
+  fp::log::setPrintLevel(fp::LogLevel::Error);
+  fp::test::GameWorld::Options o;
+  o.render = true;
+  std::optional<fp::test::GameWorld> w;
+  w.emplace(o);
+  long frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->startLevel(12);
+    const long first = w->engine().time().frameCount;
+    state.ResumeTiming();
+    for (const auto& path : level12().walkers) w->drag(path, 14, true, 1);
+    for (int i = 0; i < 1200 && !(w->manager() && w->manager()->levelComplete()); ++i) w->frames(1);
+    if (!w->manager() || !w->manager()->levelComplete()) std::abort();
+    w->seconds(2);
+    frames += w->engine().time().frameCount - first;
+  }
+  w.reset();
+  state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+  state.counters["frames"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_HeadlessLevel12Played)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
