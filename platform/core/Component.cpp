@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  SceneObject::treeChanged();
   if (!object_ || !object_->activeInHierarchy()) return;
   if (e)
     engine().wake(this);

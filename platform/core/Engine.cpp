@@ -49,6 +49,7 @@ SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
     parent->children_.push_back(std::move(o));
+    SceneObject::treeChanged();
   } else {
     active_->adopt(std::move(o));
   }
@@ -140,7 +141,11 @@ void Engine::destroyComponentNow(Component* c) {
 }
 
 void Engine::forget(Component* c, bool unqueueStart) {
-  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) live_[c->liveIndex_] = nullptr;
+  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
+    live_[c->liveIndex_] = nullptr;
+    liveHooks_[c->liveIndex_] = 0;
+    liveHoles_ = true;
+  }
   c->liveIndex_ = SIZE_MAX;
   if (unqueueStart) std::erase(pendingStart_, c);
 }
@@ -160,8 +165,22 @@ void Engine::flushDestroyed() {
       if (SceneObject* o = h.get()) destroyNow(o);
     objectLists_.give(std::move(objs));
   }
-  std::erase(live_, nullptr);
-  for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  closeLiveHoles();
+}
+
+void Engine::closeLiveHoles() {
+  // Most frames forget nothing: the list and its indices are left as they are.
+  if (!liveHoles_) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < live_.size(); ++i)
+    if (Component* c = live_[i]) {
+      c->liveIndex_ = kept;
+      live_[kept] = c;
+      liveHooks_[kept++] = liveHooks_[i];
+    }
+  live_.resize(kept);
+  liveHooks_.resize(kept);
+  liveHoles_ = false;
 }
 
 namespace {
@@ -204,8 +223,7 @@ std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
 Scene& Engine::replaceActiveScene(std::string name, int buildIndex) {
   for (auto& s : systems_) s->sceneUnloading(*this);
   while (!active_->roots_.empty()) destroyNow(active_->roots_.back().get());
-  std::erase(live_, nullptr);
-  for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  closeLiveHoles();
   active_ = std::make_unique<Scene>(std::move(name), buildIndex);
   return *active_;
 }
@@ -221,6 +239,7 @@ void Engine::wake(Component* c) {
   c->awoken_ = true;
   c->liveIndex_ = live_.size();
   live_.push_back(c);
+  liveHooks_.push_back(c->hooks_);
   Handle<Component> h(c);
   c->awake();
   if (h && c->enabled_ && c->object_->activeInHierarchy()) enableComponent(c);
@@ -318,14 +337,17 @@ void Engine::fixedSteps() {
 void Engine::runPhase(uint8_t hook) {
   const size_t n = live_.size();  // components woken during the pass wait for the next one
   for (size_t i = 0; i < n; ++i) {
+    if (!(liveHooks_[i] & hook)) continue;  // forgotten, or its hook is the base's no-op
     Component* c = live_[i];
-    if (!c || !c->started_ || !(c->hooks_ & hook) || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+    if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
     switch (hook) {
       case Component::kUpdate: c->update(); break;
       case Component::kFixedUpdate: c->fixedUpdate(); break;
       case Component::kLateUpdate: c->lateUpdate(); break;
       default: break;
     }
+    // The base no-op clears its bit as it runs (destruction waits for the frame's end, so c lives).
+    if (i < live_.size() && live_[i] == c) liveHooks_[i] = c->hooks_;
   }
 }
 

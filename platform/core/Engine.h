@@ -7,6 +7,7 @@
 //   -> update -> delayed calls and sequences -> tweens -> lateUpdate -> layout
 //   -> deletions -> scene change -> durable writes -> drawing
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -191,6 +192,7 @@ class Engine {
   void destroyNow(SceneObject* o);
   void destroyComponentNow(Component* c);
   void forget(Component* c, bool unqueueStart = true);  // false: the caller clears pendingStart_ itself
+  void closeLiveHoles();  // drops forgotten entries from live_, keeping the order
 
   Time time_;
   Random random_;
@@ -201,6 +203,8 @@ class Engine {
   std::vector<std::unique_ptr<System>> systems_;
 
   std::vector<Component*> live_;     // woken components in creation order; null = forgotten
+  std::vector<uint8_t> liveHooks_;   // their hooks as last seen: a pass reads only the components it calls
+  bool liveHoles_ = false;           // live_ holds forgotten entries to close up
   std::vector<Component*> pendingStart_;
   std::vector<Handle<SceneObject>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;

@@ -12,10 +12,11 @@ namespace fp {
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+  treeChanged();
   children_.clear();
   while (!components_.empty()) {
     components_.pop_back();
-    lookups_.clear();  // a destructor may have asked for a component that is now gone
+    componentsChanged();  // a destructor may have asked for a component that is now gone
   }
 }
 
@@ -29,6 +30,7 @@ void SceneObject::setActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  treeChanged();
   if (was != activeInHierarchy()) propagateActive(was);
 }
 
@@ -90,6 +92,7 @@ bool SceneObject::isDescendantOf(const SceneObject* ancestor) const {
 }
 
 std::unique_ptr<SceneObject> SceneObject::detach() {
+  treeChanged();
   if (parent_) {
     auto& list = parent_->children_;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
@@ -123,6 +126,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
   Affine world = transform_.world();
   Vec3 keptScaleZ = transform_.localScale();
   std::unique_ptr<SceneObject> self = detach();
+  treeChanged();
   if (parent) {
     parent_ = parent;
     setSceneRecursive(parent->scene_);

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform, components and owned children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,17 +123,30 @@ class SceneObject : public Live {
   /// Its children in order. @warning iterate a copy if the loop reparents or destroys at once.
   [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
+  /// Counts every change, in the process, of which objects and components exist, their parents and
+  /// order, and their active and enabled flags: what a walk of the tree finds is the same while it
+  /// stands still, so drawing and layout keep what they found (transforms are counted apart).
+  [[nodiscard]] static uint64_t treeEpoch() { return treeEpoch_; }
+
  private:
   friend class Engine;
   friend class Scene;
+  friend class Component;  // its enabled flag is part of the tree
   friend class Prototype;  // its builder attaches components unwoken and sets flags silently
   SceneObject(Engine& engine, std::string name);
+  static void treeChanged() { ++treeEpoch_; }
 
   // The loader's side: the whole file wakes once every field is in.
   Component* attachUnwoken(std::unique_ptr<Component> c);
-  void setActiveSilently(bool active) { activeSelf_ = active; }
+  void setActiveSilently(bool active) {
+    activeSelf_ = active;
+    treeChanged();
+  }
   // Forgets remembered getComponent answers; called whenever the component list changes.
-  void componentsChanged() { lookups_.clear(); }
+  void componentsChanged() {
+    lookups_.clear();
+    treeChanged();
+  }
 
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const {
@@ -186,6 +200,7 @@ class SceneObject : public Live {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
   mutable Lookups lookups_;
+  static inline uint64_t treeEpoch_ = 0;
 };
 
 }  // namespace fp

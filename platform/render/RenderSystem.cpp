@@ -65,14 +65,19 @@ RenderSystem::RenderSystem(std::unique_ptr<Renderer> r) : renderer_(std::move(r)
 RenderSystem::~RenderSystem() = default;
 
 namespace {
-template <class Entry>
-void collect(SceneObject& o, std::vector<Entry>& out) {
+void collect(SceneObject& o, std::vector<Drawable*>& out) {
   if (!o.activeSelf()) return;
   for (auto& c : o.components()) {
     if (!c->enabled()) continue;
-    if (auto* d = castComponent<Drawable>(c.get())) out.push_back({d->drawOrder(), out.size(), d});
+    if (auto* d = castComponent<Drawable>(c.get())) out.push_back(d);
   }
   for (auto& ch : o.children()) collect(*ch, out);
+}
+
+bool drawsBefore(const DrawOrder& a, size_t ai, const DrawOrder& b, size_t bi) {
+  if (a.overlay != b.overlay) return !a.overlay;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+  return ai < bi;
 }
 }  // namespace
 
@@ -83,15 +88,29 @@ Color RenderSystem::background() {
 
 void RenderSystem::drawList(Engine& engine) {
   Camera* cam = Camera::main();
+  if (foundIn_ != &engine || foundAt_ != SceneObject::treeEpoch()) {
+    found_.clear();
+    engine.forEachRoot([&](SceneObject& r) { collect(r, found_); });
+    foundIn_ = &engine;
+    foundAt_ = SceneObject::treeEpoch();
+  }
+  // Orders are asked every frame (a canvas's sorting order is a plain field); most frames they
+  // come sorted as last time, and equal keys keep hierarchy order through the index.
   std::vector<Entry>& list = list_;
   list.clear();
-  engine.forEachRoot([&](SceneObject& r) { collect(r, list); });
-  // Equal keys keep hierarchy order through the index: a plain sort then needs no buffer.
-  std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-    if (a.order.overlay != b.order.overlay) return !a.order.overlay;
-    if (a.order.sortingOrder != b.order.sortingOrder) return a.order.sortingOrder < b.order.sortingOrder;
-    return a.index < b.index;
-  });
+  bool sorted = true;
+  for (Drawable* d : found_) {
+    list.push_back({d->drawOrder(), list.size(), d});
+    if (list.size() > 1) {
+      const Entry& a = list[list.size() - 2];
+      const Entry& b = list.back();
+      sorted = sorted && drawsBefore(a.order, a.index, b.order, b.index);
+    }
+  }
+  if (!sorted)
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+      return drawsBefore(a.order, a.index, b.order, b.index);
+    });
   const Affine2D world = cam ? cam->worldToPixels() : Affine2D::identity();
   for (const Entry& e : list) e.drawable->draw(*renderer_, e.order.overlay ? Affine2D::identity() : world);
   drawn_ = int(list.size());

@@ -4,6 +4,7 @@
 // nothing reads is only measured (no pixel written); reading it (a screenshot, a pixel) draws the
 // game as it is then, which is the frame that would have been drawn last, with the same pixels.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ class RenderSystem : public System {
 
   std::unique_ptr<Renderer> renderer_;
   std::vector<Entry> list_;  // this frame's drawables, kept so a frame allocates nothing
+  // The enabled drawables of active objects in hierarchy order, as found at tree epoch
+  // foundAt_ in foundIn_'s scenes: found again only when the tree changed.
+  std::vector<Drawable*> found_;
+  uint64_t foundAt_ = 0;
+  const Engine* foundIn_ = nullptr;
   int drawn_ = 0;
   long framesDrawn_ = 0;
   bool onDemand_ = false;

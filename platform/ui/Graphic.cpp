@@ -13,7 +13,13 @@ Color Graphic::drawnColor() const {
   return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
 }
 
-Canvas* Graphic::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+  if (canvasAt_ != SceneObject::treeEpoch()) {
+    canvas_ = object().getComponentInParent<Canvas>();
+    canvasAt_ = SceneObject::treeEpoch();
+  }
+  return canvas_;
+}
 
 RectTransform* Graphic::rectTransform() const { return object().getComponent<RectTransform>(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Base of everything drawn on a canvas (images, raw images, texts): colour, a tint set by
 // controls such as buttons, and whether it takes the pointer.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/render/Drawable.h"
 #include "platform/tween/Fadeable.h"
@@ -45,6 +47,9 @@ class Graphic : public Component, public Drawable, public Fadeable {
 
  private:
   Color tint_{};
+  // The canvas found at tree epoch canvasAt_: every frame draws and hit-tests ask.
+  mutable Canvas* canvas_ = nullptr;
+  mutable uint64_t canvasAt_ = UINT64_MAX;
 };
 
 }  // namespace fp

@@ -29,8 +29,12 @@ void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-  SceneObject* p = object().parent();
-  return p ? p->getComponent<RectTransform>() : nullptr;
+  if (parentAt_ != SceneObject::treeEpoch()) {
+    SceneObject* p = object().parent();
+    parent_ = p ? p->getComponent<RectTransform>() : nullptr;
+    parentAt_ = SceneObject::treeEpoch();
+  }
+  return parent_;
 }
 
 Vec2 RectTransform::size() const {

@@ -4,6 +4,8 @@
 // object's local position at
 //   anchorRect.min + anchorRect.size * pivot + anchoredPosition
 // with size = anchorRect.size + sizeDelta (anchorRect = the anchors' part of the parent rect).
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/render/Rect.h"
 
@@ -58,6 +60,9 @@ class RectTransform : public Component {
   Vec2 anchoredPosition_{};
   Vec2 applied_{};        // local position the last layout pass gave the object
   bool laidOut_ = false;  // applied_ is meaningful
+  // The parent's rect transform found at tree epoch parentAt_: sizes and layout ask up the chain.
+  mutable RectTransform* parent_ = nullptr;
+  mutable uint64_t parentAt_ = UINT64_MAX;
 };
 
 }  // namespace fp

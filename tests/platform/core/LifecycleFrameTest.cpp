@@ -95,6 +95,40 @@ TEST_F(LifecycleFrame, DestroyingAComponentKeepsItsObjectAndSiblings) {
   EXPECT_EQ(take(), (Trace{"y.update", "y.late"}));
 }
 
+// Components that keep no update of their own sit between ones that do; once the frame's
+// destructions close the gaps, each keeps being called for exactly its own hooks.
+class UpdateOnly : public Component {
+ public:
+  int updates = 0;
+  void update() override { ++updates; }
+};
+class LateOnly : public Component {
+ public:
+  int lates = 0;
+  void lateUpdate() override { ++lates; }
+};
+class Quiet : public Component {};
+
+TEST_F(LifecycleFrame, DestructionsKeepEachComponentsHooksInPlace) {
+  auto* o = engine.createObject("o");
+  auto* gone = o->addComponent<UpdateOnly>();
+  o->addComponent<Quiet>();
+  auto* late = o->addComponent<LateOnly>();
+  o->addComponent<Quiet>();
+  auto* upd = o->addComponent<UpdateOnly>();
+  frame();  // the base no-ops run once and are skipped from then on
+  engine.destroy(gone);
+  frame();
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(upd->updates, 5);
+  EXPECT_EQ(late->lates, 5);
+  auto* added = o->addComponent<UpdateOnly>();  // woken after the gaps closed
+  frame();
+  EXPECT_EQ(added->updates, 1);
+  EXPECT_EQ(upd->updates, 6);
+  EXPECT_EQ(late->lates, 6);
+}
+
 TEST_F(LifecycleFrame, ComponentsAddedToAnInactiveObjectWakeOnActivationIfEnabled) {
   auto* parent = engine.createObject("parent");
   auto* child = engine.createObject("child", parent);

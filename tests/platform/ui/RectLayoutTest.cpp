@@ -73,6 +73,39 @@ TEST(RectTransformTest, AnchorsPivotAndSizeAgainstTheParentRect) {
   EXPECT_EQ(stretched->sizeDelta().x, -500);
 }
 
+// A rect's parent rect and a graphic's canvas are remembered while the tree stands still; each
+// change of parents or components must find them again.
+TEST(RectTransformTest, ParentRectAndCanvasFollowReparentingAndComponentChanges) {
+  UiFixture f;
+  fp::Camera* cam = f.makeCamera(5);
+  fp::Canvas* first = f.makeCanvas("First", fp::RenderMode::ScreenSpaceOverlay, cam);
+  fp::Canvas* second = f.makeCanvas("Second", fp::RenderMode::ScreenSpaceCamera, cam);
+  fp::SceneObject* panel = f.makeImage(&first->object(), "Panel", {0, 0}, {400, 200});
+  fp::SceneObject* icon = f.makeImage(panel, "Icon", {0, 0}, {10, 10});
+  auto* iconRect = icon->getComponent<fp::RectTransform>();
+  auto* iconImage = icon->getComponent<fp::Image>();
+  auto* panelRect = panel->getComponent<fp::RectTransform>();
+  iconRect->setAnchorMin({0, 0});
+  iconRect->setAnchorMax({1, 1});
+  EXPECT_EQ(iconRect->parentRect(), panelRect);
+  EXPECT_EQ(iconImage->canvas(), first);
+  EXPECT_EQ(iconRect->size(), (fp::Vec2{410, 210}));
+
+  icon->setParent(&second->object(), false);
+  EXPECT_EQ(iconRect->parentRect(), second->object().getComponent<fp::RectTransform>());
+  EXPECT_EQ(iconImage->canvas(), second);
+
+  icon->setParent(panel, false);
+  auto* inner = panel->addComponent<fp::Canvas>();  // a nested canvas is nearer
+  EXPECT_EQ(iconImage->canvas(), inner);
+  f.engine.destroy(inner);
+  f.engine.destroy(panelRect);
+  f.engine.runFrame(1.0f / 60);
+  EXPECT_EQ(iconImage->canvas(), first);
+  EXPECT_EQ(iconRect->parentRect(), nullptr);
+  EXPECT_EQ(iconRect->size(), (fp::Vec2{10, 10}));  // no parent rect: the size is its own
+}
+
 class CanvasRootTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CanvasRootTest, CameraCanvasMapsCanvasUnitsToWorldUnits) {
