@@ -25,7 +25,7 @@ struct EarlyConnection {
   std::thread thread;
   std::atomic<bool> running{false};  // the thread has begun (connectEarly returns only then)
   bool pending = false;  // begun and not yet taken over by create()
-  bool awaited = true;   // no connection under way, or awaitConnection has joined it
+  std::atomic<bool> awaited{true};  // no connection under way, or awaitConnection has joined it
   bool ok = false;
   std::string error;
   ~EarlyConnection() {
