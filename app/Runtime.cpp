@@ -24,6 +24,7 @@ Runtime::Runtime(Options options) : options_(std::move(options)), started_(std::
 
 Runtime::~Runtime() {
   fp::WebClient::shutdown();  // downloads still running are cancelled; quitting never waits on a server
+  fp::SvgLibrary::awaitPreload();  // before exit's handlers: the load registers some of its own
   engine_.reset();  // components may write settings while they are destroyed
   if (store_) store_->endFrame();
   fp::SettingsStore::setCurrent(nullptr);

@@ -119,8 +119,9 @@ void SvgLibrary::preloadInBackground() {
   std::lock_guard lock(s.preloadMutex);
   if (s.preloadStarted) return;
   s.preloadStarted = true;
-  // Registered before the load begins, so it runs before any exit handler a library's set-up
-  // registers: the process never exits under a library still starting on the other thread.
+  // The fallback for a run that exits without awaitPreload(): the process never ends with the
+  // thread still running. Handlers run last-registered first, so those registered after this one
+  // (a library's set-up among them) run before it: the run's owner joins the thread itself.
   std::atexit(awaitPreload);
   s.preload = std::thread([&s] {
     std::lock_guard lock(s.mutex);

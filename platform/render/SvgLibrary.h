@@ -44,8 +44,9 @@ struct SvgLibrary {
   /// loaded stay loaded for the process, so pointers handed out earlier stay valid. For tests.
   static void useLibraryFiles(SvgLibraryFiles files);
   /// Starts get() on a thread of its own, once per process, for a run that will rasterise soon
-  /// (a window's first frame). The thread is joined by awaitPreload() or, at the latest, when
-  /// the process exits, before any exit handler the load itself registered runs.
+  /// (a window's first frame). The owner of the run joins it with awaitPreload() before it
+  /// quits; an exit handler joins it otherwise, but that one runs after the handlers registered
+  /// later (the load's own among them), so it is only the fallback.
   static void preloadInBackground();
   /// Waits for a load begun by preloadInBackground(); returns at once when there is none.
   static void awaitPreload();

@@ -194,10 +194,12 @@ TEST(SvgLibrary, AProcessThatExitsDuringThePreloadWaitsForTheLoadToFinish) {
       },
       ::testing::ExitedWithCode(7), "");
   unsetenv("FP_SLOW_START_MARKER");
+  // The fallback exit handler runs after those registered later (the library's own may run
+  // first): only the set-up's end is certain here. A run's owner joins the load first.
   std::ifstream in(marker);
-  std::string text;
-  in >> text;
-  EXPECT_EQ(text, "constructed") << "the process ended under the library's set-up";
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "constructed"), lines.end()) << "the process ended under the library's set-up";
   std::filesystem::remove(marker);
 }
 
