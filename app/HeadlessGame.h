@@ -34,7 +34,8 @@ class HeadlessGame {
   };
   HeadlessGame();
   explicit HeadlessGame(Options options);
-  ~HeadlessGame();
+  /// Virtual: test worlds derive from it and are held as a HeadlessGame (their members must go too).
+  virtual ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
