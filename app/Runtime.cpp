@@ -15,6 +15,7 @@
 #include "platform/render/RasterDiskCache.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SvgLibrary.h"
+#include "platform/render/TtfLibrary.h"
 #include "platform/render/WindowPresenter.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
@@ -24,7 +25,8 @@ Runtime::Runtime(Options options) : options_(std::move(options)), started_(std::
 
 Runtime::~Runtime() {
   fp::WebClient::shutdown();  // downloads still running are cancelled; quitting never waits on a server
-  fp::SvgLibrary::awaitPreload();  // before exit's handlers: the load registers some of its own
+  fp::SvgLibrary::awaitPreload();  // before exit's handlers: the loads register some of their own
+  fp::TtfLibrary::awaitPreload();
   engine_.reset();  // components may write settings while they are destroyed
   if (store_) store_->endFrame();
   fp::SettingsStore::setCurrent(nullptr);
@@ -126,9 +128,13 @@ int Runtime::runWindow() {
     const long now = presenter ? presenter->framesPresented() : 0;
     if (presented == 0 && now > 0) {
       logFirstPresent();
-      // The splash, a few frames on, is the first with art: its library loads meanwhile, after
-      // the start-up it would only have slowed (the web library's load waits for it otherwise).
-      if (!options_.frames || *options_.frames > engine_->time().frameCount) fp::SvgLibrary::preloadInBackground();
+      // The splash, a few frames on, is the first with art, and the menu after it the first with
+      // text: their libraries load meanwhile, after the start-up they would only have slowed (the
+      // web library's load waits for them otherwise).
+      if (!options_.frames || *options_.frames > engine_->time().frameCount) {
+        fp::SvgLibrary::preloadInBackground();
+        fp::TtfLibrary::preloadInBackground();
+      }
     }
     waited = now > presented && presenter->presentWaitsForDisplay();
     presented = now;

@@ -1,7 +1,8 @@
 #include "platform/audio/MixerDevice.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <memory>
+#include <string>
 
 #include <dlfcn.h>
 
@@ -9,6 +10,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/LazyLibrary.h"
 
 namespace fp {
 namespace {
@@ -30,37 +32,28 @@ struct MixerLibrary {
   decltype(&Mix_Playing) Playing = nullptr;
   decltype(&Mix_Volume) Volume = nullptr;
 };
-MixerLibrary g_mix;
+const MixerLibrary* g_mixer = nullptr;  // set by the first device that opens
 
-// True once every function is found; error says why not.
-bool loadMixer(std::string& error) {
-  static std::string failure;
-  static const bool loaded = [] {
-    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      const char* why = dlerror();
-      failure = std::string("cannot load the mixer library: ") + (why ? why : "unknown error");
-      return false;
-    }
-    bool all = true;
-    auto find = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      if (!fn && all) failure = std::string("the mixer library has no ") + name;
-      all = all && fn;
-    };
-    find(g_mix.OpenAudio, "Mix_OpenAudio");
-    find(g_mix.CloseAudio, "Mix_CloseAudio");
-    find(g_mix.AllocateChannels, "Mix_AllocateChannels");
-    find(g_mix.LoadWAV_RW, "Mix_LoadWAV_RW");
-    find(g_mix.FreeChunk, "Mix_FreeChunk");
-    find(g_mix.PlayChannel, "Mix_PlayChannel");
-    find(g_mix.HaltChannel, "Mix_HaltChannel");
-    find(g_mix.Playing, "Mix_Playing");
-    find(g_mix.Volume, "Mix_Volume");
-    return all;  // the library stays loaded for the process
-  }();
-  if (!loaded) error = failure;
-  return loaded;
+std::unique_ptr<MixerLibrary> loadMixer(const std::string& file, SymbolLoader& from) {
+  auto lib = std::make_unique<MixerLibrary>();
+  void* mix = from.open(file);
+  from.find(mix, file, lib->OpenAudio, "Mix_OpenAudio");
+  from.find(mix, file, lib->CloseAudio, "Mix_CloseAudio");
+  from.find(mix, file, lib->AllocateChannels, "Mix_AllocateChannels");
+  from.find(mix, file, lib->LoadWAV_RW, "Mix_LoadWAV_RW");
+  from.find(mix, file, lib->FreeChunk, "Mix_FreeChunk");
+  from.find(mix, file, lib->PlayChannel, "Mix_PlayChannel");
+  from.find(mix, file, lib->HaltChannel, "Mix_HaltChannel");
+  from.find(mix, file, lib->Playing, "Mix_Playing");
+  from.find(mix, file, lib->Volume, "Mix_Volume");
+  return lib;
+}
+
+// The device's caller reports a failure, so the loader logs none. Never destroyed, like the library.
+const MixerLibrary* mixer(std::string& error) {
+  static auto* lib = new LazyLibrary<MixerLibrary, std::string>("the mixer library", "", loadMixer,
+                                                                "libSDL2_mixer-2.0.so.0");
+  return lib->get(error);
 }
 int toMixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
@@ -87,27 +80,28 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
     error = "the audio device is already open in this process";
     return nullptr;
   }
-  if (!loadMixer(error)) return nullptr;
+  g_mixer = mixer(error);
+  if (!g_mixer) return nullptr;
   quietTheSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;
   }
-  if (g_mix.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (g_mixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     error = std::string("SDL_mixer: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   g_open = true;
   std::unique_ptr<MixerDevice> d(new MixerDevice());
-  d->owner_.assign(size_t(g_mix.AllocateChannels(kFirstChannels)), 0);
+  d->owner_.assign(size_t(g_mixer->AllocateChannels(kFirstChannels)), 0);
   return d;
 }
 
 MixerDevice::~MixerDevice() {
-  g_mix.HaltChannel(-1);
-  for (auto& [id, c] : chunks_) g_mix.FreeChunk(c);
-  g_mix.CloseAudio();
+  g_mixer->HaltChannel(-1);
+  for (auto& [id, c] : chunks_) g_mixer->FreeChunk(c);
+  g_mixer->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
@@ -115,7 +109,7 @@ MixerDevice::~MixerDevice() {
 Mix_Chunk* MixerDevice::chunk(const AudioClip& clip, std::string& error) {
   if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second;
   auto bytes = clip.bytes();
-  Mix_Chunk* c = g_mix.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  Mix_Chunk* c = g_mixer->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
   if (!c) {
     error = clip.name() + ": the mixer cannot decode it: " + Mix_GetError();
     return nullptr;
@@ -131,7 +125,7 @@ int MixerDevice::play(const AudioClip& clip, float volume, bool loop, std::uint6
   if (channel < 0 && int(owner_.size()) < kMaxChannels) {
     // Every channel is busy: overlapping one-shots are normal, so make room.
     size_t before = owner_.size();
-    owner_.resize(size_t(g_mix.AllocateChannels(std::min(kMaxChannels, int(before) * 2))), 0);
+    owner_.resize(size_t(g_mixer->AllocateChannels(std::min(kMaxChannels, int(before) * 2))), 0);
     if (owner_.size() > before) channel = int(before);
   }
   if (channel < 0) {
@@ -139,8 +133,8 @@ int MixerDevice::play(const AudioClip& clip, float volume, bool loop, std::uint6
     return -1;
   }
   // Volume first, so a muted voice never sounds for a moment.
-  g_mix.Volume(channel, toMixVolume(volume));
-  if (g_mix.PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+  g_mixer->Volume(channel, toMixVolume(volume));
+  if (g_mixer->PlayChannel(channel, c, loop ? -1 : 0) < 0) {
     error = clip.name() + ": the mixer cannot play it: " + Mix_GetError();
     return -1;
   }
@@ -150,7 +144,7 @@ int MixerDevice::play(const AudioClip& clip, float volume, bool loop, std::uint6
 
 int MixerDevice::freeChannel() const {
   for (size_t i = 0; i < owner_.size(); ++i)
-    if (g_mix.Playing(int(i)) == 0) return int(i);
+    if (g_mixer->Playing(int(i)) == 0) return int(i);
   return -1;
 }
 
@@ -159,17 +153,17 @@ bool MixerDevice::owns(int channel, std::uint64_t token) const {
 }
 
 bool MixerDevice::isPlaying(int channel, std::uint64_t token) const {
-  return owns(channel, token) && g_mix.Playing(channel) != 0;
+  return owns(channel, token) && g_mixer->Playing(channel) != 0;
 }
 
 void MixerDevice::halt(int channel, std::uint64_t token) {
   if (!owns(channel, token)) return;
-  g_mix.HaltChannel(channel);
+  g_mixer->HaltChannel(channel);
   owner_[size_t(channel)] = 0;
 }
 
 void MixerDevice::setVolume(int channel, std::uint64_t token, float volume) {
-  if (owns(channel, token)) g_mix.Volume(channel, toMixVolume(volume));
+  if (owns(channel, token)) g_mixer->Volume(channel, toMixVolume(volume));
 }
 
 std::string MixerDevice::driverName() const {

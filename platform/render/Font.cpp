@@ -1,26 +1,33 @@
 #include "platform/render/Font.h"
 
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderSupport.h"
+#include "platform/render/TtfLibrary.h"
 
 namespace fp {
 
-Font::Font(std::string path) : path_(std::move(path)), id_(render_detail::nextOwnerId()) {}
+Font::Font(std::string path, const TtfLibrary& ttf)
+    : path_(std::move(path)), ttf_(&ttf), id_(render_detail::nextOwnerId()) {}
 
 Font::~Font() {
-  for (auto& [size, face] : sizes_) TTF_CloseFont(face);
+  for (auto& [size, face] : sizes_) ttf_->closeFont(face);
 }
 
 std::shared_ptr<Font> Font::loadFile(const std::string& path, std::string* error) {
-  render_detail::ensureLibraries();
-  std::shared_ptr<Font> font(new Font(path));
+  std::string why;
+  const TtfLibrary* ttf = TtfLibrary::get(why);
+  if (!ttf) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  std::shared_ptr<Font> font(new Font(path, *ttf));
   if (!font->atSize(16)) {
-    if (error) *error = path + ": cannot open font (" + TTF_GetError() + ")";
+    if (error) *error = path + ": cannot open font (" + SDL_GetError() + ")";
     return nullptr;
   }
   return font;
@@ -37,6 +44,7 @@ std::shared_ptr<Font> Font::defaultFont(bool bold) {
   auto& slot = cached[bold ? 1 : 0];
   if (slot) return slot;
   std::string error;
+  if (!TtfLibrary::get(error)) return nullptr;  // no font can open: get() has said why, once
   slot = loadFile(defaultFontPath(bold), &error);
   if (!slot) log::error("render: default font missing: " + error + "; install the package fonts-dejavu-core");
   return slot;
@@ -46,7 +54,7 @@ TTF_Font* Font::atSize(int sizePx) const {
   if (sizePx <= 0) return nullptr;
   if (auto it = sizes_.find(sizePx); it != sizes_.end()) return it->second;
   // SDL_ttf sizes are points at 72 dpi, which is one pixel per point.
-  TTF_Font* face = TTF_OpenFont(path_.c_str(), sizePx);
+  TTF_Font* face = ttf_->openFont(path_.c_str(), sizePx);
   if (face) sizes_.emplace(sizePx, face);
   return face;
 }
@@ -54,13 +62,13 @@ TTF_Font* Font::atSize(int sizePx) const {
 Vec2 Font::measureLine(int sizePx, std::string_view utf8) const {
   TTF_Font* face = atSize(sizePx);
   int w = 0, h = 0;
-  if (face && TTF_SizeUTF8(face, std::string(utf8).c_str(), &w, &h) != 0) w = h = 0;
+  if (face && ttf_->sizeUtf8(face, std::string(utf8).c_str(), &w, &h) != 0) w = h = 0;
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 int Font::lineHeight(int sizePx) const {
   TTF_Font* face = atSize(sizePx);
-  return face ? TTF_FontLineSkip(face) : 0;
+  return face ? ttf_->fontLineSkip(face) : 0;
 }
 
 namespace {
@@ -86,7 +94,7 @@ std::string Font::wrapLines(int sizePx, std::string_view utf8, int wrapWidth) co
   bool first = true;
   while (pos < text.size()) {
     int extent = 0, fits = 0;
-    if (TTF_MeasureUTF8(face, text.c_str() + pos, wrapWidth, &extent, &fits) != 0) fits = 1;
+    if (ttf_->measureUtf8(face, text.c_str() + pos, wrapWidth, &extent, &fits) != 0) fits = 1;
     fits = std::max(fits, 1);
     std::size_t i = pos, cut = std::string::npos;
     bool newline = false;

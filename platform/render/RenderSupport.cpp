@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <string>
 
-#include <SDL_ttf.h>
 #include <sys/mman.h>
-
-#include "platform/core/Log.h"
 
 namespace fp {
 
@@ -37,14 +33,6 @@ void SurfaceDeleter::operator()(SDL_Surface* surface) const {
 }
 
 namespace render_detail {
-
-void ensureLibraries() {
-  static const bool ready = [] {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) log::error(std::string("render: TTF_Init failed: ") + TTF_GetError());
-    return true;
-  }();
-  (void)ready;
-}
 
 std::uint64_t nextOwnerId() {
   static std::atomic<std::uint64_t> next{1};

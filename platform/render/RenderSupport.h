@@ -12,8 +12,6 @@ namespace fp::render_detail {
 /// Every surface and texture in the backend uses this layout, so blits never convert.
 inline constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
-/// Initialises SDL_ttf once per process (never shut down: fonts may outlive callers).
-void ensureLibraries();
 /// A process-unique id for cache keys; ids are never reused, unlike addresses.
 [[nodiscard]] std::uint64_t nextOwnerId();
 /// A blank (all zero) transparent surface in kPixelFormat, or null on failure. A large one is an

@@ -19,6 +19,7 @@
 #include "platform/render/RenderSupport.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TtfLibrary.h"
 #include "platform/render/WindowPresenter.h"
 
 namespace fp {
@@ -107,7 +108,6 @@ Renderer::Renderer(int width, int height, float scale, SurfacePtr canvas)
 Renderer::~Renderer() { cache_.clear(); }
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, float deviceScale) {
-  render_detail::ensureLibraries();
   const float scale = std::isfinite(deviceScale) ? std::clamp(deviceScale, 1.0f / 64, 1.0f) : 1.0f;
   const int frameW = std::max(1, static_cast<int>(std::lround(width * scale)));
   const int frameH = std::max(1, static_cast<int>(std::lround(height * scale)));
@@ -548,10 +548,11 @@ const CpuRaster* Renderer::textRaster(const Font& font, int sizePx, std::string_
   TTF_Font* face = font.atSize(scaled ? std::max(1, static_cast<int>(std::lround(sizePx * scale_))) : sizePx);
   if (!face) return nullptr;
   const std::string lines = scaled ? font.wrapLines(sizePx, utf8, wrapWidth) : std::string();
-  TTF_SetFontWrappedAlign(face, ttfAlign(align));
-  SurfacePtr run(TTF_RenderUTF8_Blended_Wrapped(face, scaled ? lines.c_str() : key.text.c_str(),
-                                                SDL_Color{255, 255, 255, 255},
-                                                scaled ? 0 : static_cast<Uint32>(wrapWidth)));
+  const TtfLibrary& ttf = font.library();
+  ttf.setFontWrappedAlign(face, ttfAlign(align));
+  SurfacePtr run(ttf.renderUtf8BlendedWrapped(face, scaled ? lines.c_str() : key.text.c_str(),
+                                              SDL_Color{255, 255, 255, 255},
+                                              scaled ? 0 : static_cast<Uint32>(wrapWidth)));
   if (run && run->format->format != render_detail::kPixelFormat)
     run.reset(SDL_ConvertSurfaceFormat(run.get(), render_detail::kPixelFormat, 0));
   return run ? cache_.insertRaster(key, std::move(run)) : nullptr;

@@ -72,6 +72,7 @@ class Renderer {
   /// While on, the draw calls of a frame write no pixel and keep only what later frames depend
   /// on (the sizes each sprite had, the rasters it needs); endFrame must not be called.
   void setMeasureOnly(bool on) { measureOnly_ = on; }
+  [[nodiscard]] bool measuringOnly() const { return measureOnly_; }  ///< Set by setMeasureOnly.
   /// Draws the local rectangle of size, with pivot (0..1, bottom left 0,0) at the local origin, through toPixels.
   void drawSprite(const Sprite& sprite, const Affine2D& toPixels, Vec2 size, Vec2 pivot = {0.5f, 0.5f},
                   Color tint = {}, const FillSpec& fill = {});

@@ -19,6 +19,8 @@ struct SvgLibraryFiles {
   std::string cairo = "libcairo.so.2";       ///< cairo_* (the surface librsvg draws into)
   std::string gobject = "libgobject-2.0.so.0";  ///< g_object_unref
   std::string glib = "libglib-2.0.so.0";     ///< g_error_free
+
+  bool operator==(const SvgLibraryFiles&) const = default;
 };
 
 /// The SVG functions the engine calls, found in the libraries loaded at run time.

@@ -22,6 +22,8 @@ void Text::draw(Renderer& renderer, const Affine2D& worldToPixels) {
   const RectTransform* rt = rectTransform();
   const Color c = drawnColor();
   if (!rt || text.empty() || c.a <= 0) return;
+  // A measured frame keeps nothing of text: its font, and the text library, wait for a drawn one.
+  if (renderer.measuringOnly()) return;
   auto font = Font::defaultFont(bold);
   if (!font) return;
   const Affine2D m = toPixels(worldToPixels);

@@ -2,7 +2,6 @@
 // picture as the full-size frame shrunk, lays text out as at full size, and maps logical pixels
 // to its own.
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/RenderSupport.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TtfLibrary.h"
 
 namespace fp {
 namespace {
@@ -27,9 +27,9 @@ struct GlyphRun {
   std::vector<Uint8> alpha;
 };
 
-GlyphRun render(TTF_Font* face, const std::string& text, Uint32 wrap) {
+GlyphRun render(const TtfLibrary& ttf, TTF_Font* face, const std::string& text, Uint32 wrap) {
   GlyphRun run;
-  SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap));
+  SurfacePtr s(ttf.renderUtf8BlendedWrapped(face, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap));
   if (!s) return run;
   s.reset(SDL_ConvertSurfaceFormat(s.get(), render_detail::kPixelFormat, 0));
   run.w = s->w;
@@ -57,9 +57,9 @@ bool sameInk(const GlyphRun& small, const GlyphRun& big, int dx) {
 // they give the very pixels of its word wrap (so text drawn below scale 1 breaks where it does at
 // 1). The library makes a wrapped run as wide as the wrap width, so the lines sit in it as aligned.
 TEST(DeviceScale, TextBrokenIntoLinesEqualsTheLibrarysWordWrap) {
-  render_detail::ensureLibraries();
   auto font = Font::defaultFont();
   ASSERT_TRUE(font);
+  const TtfLibrary& ttf = font->library();
   const int size = 24;
   TTF_Font* face = font->atSize(size);
   ASSERT_TRUE(face);
@@ -84,10 +84,10 @@ TEST(DeviceScale, TextBrokenIntoLinesEqualsTheLibrarysWordWrap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "'" << c.text << "' at " << c.wrap);
     for (int align : {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT}) {
-      TTF_SetFontWrappedAlign(face, align);
-      const GlyphRun wrapped = render(face, c.text, static_cast<Uint32>(c.wrap));
+      ttf.setFontWrappedAlign(face, align);
+      const GlyphRun wrapped = render(ttf, face, c.text, static_cast<Uint32>(c.wrap));
       const std::string lines = font->wrapLines(size, c.text, c.wrap);
-      const GlyphRun byLine = render(face, lines, 0);
+      const GlyphRun byLine = render(ttf, face, lines, 0);
       ASSERT_GT(wrapped.h, 0);
       EXPECT_EQ(byLine.h, wrapped.h) << "lines: '" << lines << "'";
       const int spare = wrapped.w - byLine.w;
