@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-extern char** environ;
+#include "platform/core/ProcessEnvironment.h"
 
 namespace fp {
 
@@ -25,7 +25,8 @@ pid_t ProcessLauncher::spawn(const std::vector<std::string>& argv, std::string& 
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  std::vector<char*> env = ProcessEnvironment::forChildren();  // the player's, not what the game set for itself
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     error = "cannot start " + argv[0] + ": " + std::strerror(rc);

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/ProcessEnvironment.h"
 #include "platform/render/RenderSupport.h"
 
 namespace fp {
@@ -144,6 +145,10 @@ WindowPresenter::~WindowPresenter() {
 void WindowPresenter::connectEarly() {
   EarlyConnection& early = earlyConnection();
   if (early.pending) return;
+  // The game takes no typed text, yet X11's input method reads the locale's whole compose table
+  // as SDL opens it, a character at a time through a stream that locks once threads exist: 15 ms
+  // of a 40 ms start. An empty table skips that; a table the player chose still wins.
+  ProcessEnvironment::setForOwnLibraries("XCOMPOSEFILE", "/dev/null");
   early.pending = true;
   early.awaited = false;
   early.running = false;

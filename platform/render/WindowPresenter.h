@@ -42,6 +42,8 @@ class WindowPresenter {
 
   /// Starts connecting to the display on a worker thread, so that the connection (tens of ms under
   /// X11) overlaps the caller's own start-up; create() takes it over. Returns once that thread runs.
+  /// Call it before the process starts other threads: it sets XCOMPOSEFILE (an empty compose
+  /// table, see docs/render.md) unless the player's environment has it, and getenv is unguarded.
   /// @warning Until awaitConnection() returns, no other thread may call SDL's video, event or
   /// init functions (SDL_WasInit included); pixel and surface functions are safe meanwhile.
   static void connectEarly();

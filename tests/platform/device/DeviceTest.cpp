@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/device/NetworkInterfaces.h"
+#include "platform/core/ProcessEnvironment.h"
 #include "platform/device/ProcessLauncher.h"
 
 namespace {
@@ -175,6 +176,19 @@ TEST(ProcessLauncherTest, ArgumentReachesTheChildUnchanged) {
   got << in.rdbuf();
   std::filesystem::remove(out);
   EXPECT_EQ(got.str(), "2|" + url);
+}
+
+// A started program gets the player's environment, not what the game set for its own libraries.
+TEST(ProcessLauncherTest, TheChildGetsThePlayersEnvironment) {
+  unsetenv("FP_LAUNCH_TEST_OURS");
+  setenv("FP_LAUNCH_TEST_PLAYERS", "theirs", 1);
+  ASSERT_TRUE(fp::ProcessEnvironment::setForOwnLibraries("FP_LAUNCH_TEST_OURS", "/dev/null"));
+  std::string error;
+  pid_t pid = fp::ProcessLauncher::spawn(
+      {"sh", "-c", "test -z \"${FP_LAUNCH_TEST_OURS+set}\" && test \"$FP_LAUNCH_TEST_PLAYERS\" = theirs"}, error);
+  ASSERT_GT(pid, 0) << error;
+  EXPECT_EQ(fp::ProcessLauncher::wait(pid), 0) << "the child saw the game's variable or lost the player's";
+  unsetenv("FP_LAUNCH_TEST_PLAYERS");
 }
 
 TEST(ProcessLauncherTest, MissingProgramIsAnErrorNotACrash) {

@@ -377,6 +377,34 @@ TEST(Window, ADisplayConnectedEarlyIsTakenOverByTheWindow) {
   if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
 }
 
+// The early connection opens X11's input method with an empty compose table (the game takes no
+// typed text), unless the player named a table. Fresh processes: a connection is made once.
+TEST(Window, AnEarlyConnectionSkipsTheComposeTableUnlessThePlayerNamedOne) {
+  struct Case {
+    const char* name;
+    const char* players;  // XCOMPOSEFILE as the game was started with, or null
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"unset", nullptr, "/dev/null"},
+      {"the player's", "/home/player/.XCompose", "/home/player/.XCompose"},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          if (c.players) setenv("XCOMPOSEFILE", c.players, 1); else unsetenv("XCOMPOSEFILE");
+          useDummyVideo();
+          WindowPresenter::connectEarly();
+          WindowPresenter::awaitConnection();
+          const char* now = std::getenv("XCOMPOSEFILE");
+          std::exit(now && std::string(now) == c.expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
 TEST(Window, NoDisplayGivesNullAndAPlainMessage) {
   const char* previous = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = previous ? previous : "";
