@@ -49,5 +49,7 @@ LazyLibrary<CurlLibrary, std::string>& library() {
 
 const CurlLibrary* CurlLibrary::get(std::string& error) { return library().get(error); }
 void CurlLibrary::useLibraryFile(std::string file) { library().useFiles(std::move(file)); }
+void CurlLibrary::preloadInBackground() { library().preloadInBackground(awaitPreload); }
+void CurlLibrary::awaitPreload() { library().awaitPreload(); }
 
 }  // namespace fp

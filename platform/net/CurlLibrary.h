@@ -36,6 +36,12 @@ struct CurlLibrary {
   /// loaded stays loaded for the process, so pointers handed out earlier stay valid.
   /// @warning Only while no request runs (before the first, or after WebClient::shutdown()).
   static void useLibraryFile(std::string file);
+  /// Starts get() on a thread of its own, once per process, for a run that will make a request
+  /// soon. The owner joins it with awaitPreload() before the process exits: the library's
+  /// clean-up at exit must not run under its own set-up (an exit handler joins it otherwise).
+  static void preloadInBackground();
+  /// Waits for a load begun by preloadInBackground(); returns at once when there is none.
+  static void awaitPreload();
 };
 
 }  // namespace fp

@@ -245,16 +245,6 @@ class Worker {
 std::mutex g_mutex;
 WebLimits g_limits;
 std::unique_ptr<Worker> g_worker;
-// prepareInBackground's load, joined by shutdown(); a process that never shuts down (a tool that keeps
-// its game to the end) waits for it while its statics go, instead of leaving a running thread behind.
-struct PreloadThread {
-  std::thread thread;
-  ~PreloadThread() {
-    if (thread.joinable()) thread.join();
-  }
-};
-PreloadThread g_preload;
-bool g_preloaded = false;  // prepareInBackground was called once already
 
 }  // namespace
 
@@ -268,25 +258,15 @@ WebLimits WebClient::limits() {
   return g_limits;
 }
 
-void WebClient::prepareInBackground() {
-  std::lock_guard lock(g_mutex);
-  if (g_preloaded) return;
-  g_preloaded = true;
-  g_preload.thread = std::thread([] {
-    std::string why;
-    (void)CurlLibrary::get(why);  // a failure is reported again, by the first request
-  });
-}
+void WebClient::prepareInBackground() { CurlLibrary::preloadInBackground(); }
 
 void WebClient::shutdown() {
   std::unique_ptr<Worker> w;
-  std::thread preload;
   {
     std::lock_guard lock(g_mutex);
     w = std::move(g_worker);
-    preload = std::move(g_preload.thread);
   }
-  if (preload.joinable()) preload.join();
+  CurlLibrary::awaitPreload();
 }
 
 int WebClient::inFlight() {
