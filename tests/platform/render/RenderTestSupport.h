@@ -2,8 +2,12 @@
 // Shared helpers for the render tests: a headless frame, colour probes and test data paths.
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -27,6 +31,28 @@ inline constexpr Color kBlue{0, 0, 1, 1};
 inline constexpr Color kYellow{1, 1, 0, 1};
 
 /// Uses the dummy video driver unless the caller chose one, so tests never need a display.
+/// Whether a shared object whose path contains fragment is mapped into this process.
+inline bool mapped(const char* fragment) {
+  struct Search {
+    const char* fragment;
+    bool found = false;
+  } search{fragment};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        if (info->dlpi_name && std::strstr(info->dlpi_name, s->fragment)) s->found = true;
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
+/// Ends a death test's child with code, saying why on stderr.
+[[noreturn]] inline void fail(int code, const char* why) {
+  std::fprintf(stderr, "%s\n", why);
+  std::exit(code);
+}
+
 inline void useDummyVideo() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
 
 inline std::string dataPath(const std::string& name) { return std::string(FP_TEST_DATA) + "/render/" + name; }

@@ -22,27 +22,6 @@ namespace {
 
 using namespace render_test;
 
-// Whether a shared object whose path contains fragment is mapped into this process.
-bool mapped(const char* fragment) {
-  struct Search {
-    const char* fragment;
-    bool found = false;
-  } search{fragment};
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        auto* s = static_cast<Search*>(data);
-        if (info->dlpi_name && std::strstr(info->dlpi_name, s->fragment)) s->found = true;
-        return 0;
-      },
-      &search);
-  return search.found;
-}
-
-void fail(int code, const char* why) {
-  std::fprintf(stderr, "%s\n", why);
-  std::exit(code);
-}
-
 // The quadrants sprite at its own size in the middle of a 200 x 160 frame.
 void drawQuadrants(Renderer& r, const Sprite& sprite) {
   r.drawSprite(sprite, Affine2D::translation({100, 80}), {100, 80});
@@ -158,49 +137,6 @@ TEST_F(SvgLibraryMissing, IsOneClearErrorNamingTheFileAndTheArtIsDrawnClear) {
   drawQuadrants(*frame, *sprite);
   frame->endFrame();
   EXPECT_TRUE(near(frame->readPixel(60, 50), kRed));
-}
-
-TEST(SvgLibrary, APreloadLoadsItOnItsOwnThread) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        if (mapped("librsvg")) fail(2, "librsvg is mapped before the preload");
-        SvgLibrary::preloadInBackground();
-        SvgLibrary::preloadInBackground();  // once per process
-        SvgLibrary::awaitPreload();
-        SvgLibrary::awaitPreload();  // nothing left to wait for
-        if (!mapped("librsvg")) fail(3, "the preload did not load librsvg");
-        std::string error;
-        if (!SvgLibrary::get(error)) fail(4, error.c_str());
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
-
-TEST(SvgLibrary, AProcessThatExitsDuringThePreloadWaitsForTheLoadToFinish) {
-  // A library whose set-up takes 300 ms stands in for librsvg: exiting at once must wait for it,
-  // since tearing the process down under a library's set-up on another thread can crash it.
-  const auto marker = std::filesystem::temp_directory_path() / "svg-preload-marker";
-  std::filesystem::remove(marker);
-  setenv("FP_SLOW_START_MARKER", marker.c_str(), 1);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        SvgLibraryFiles files;
-        files.rsvg = FP_SLOW_START_LIBRARY;
-        SvgLibrary::useLibraryFiles(files);
-        SvgLibrary::preloadInBackground();
-        std::exit(7);
-      },
-      ::testing::ExitedWithCode(7), "");
-  unsetenv("FP_SLOW_START_MARKER");
-  // The fallback exit handler runs after those registered later (the library's own may run
-  // first): only the set-up's end is certain here. A run's owner joins the load first.
-  std::ifstream in(marker);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "constructed"), lines.end()) << "the process ended under the library's set-up";
-  std::filesystem::remove(marker);
 }
 
 }  // namespace
