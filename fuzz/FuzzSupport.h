@@ -1,5 +1,5 @@
 #pragma once
-// What the fuzz targets share: quiet logs, and the game's components registered once.
+// What the fuzz targets share: quiet logs, no network, and the game's components registered once.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include "game/GameSetup.h"
 #include "platform/core/Log.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace fuzz {
 
@@ -15,6 +16,10 @@ inline void quietOnce() {
     // Every bad input logs errors; printing them would slow the run to a crawl.
     fp::log::setPrintLevel(fp::LogLevel::Error);
     fp::log::addSink([](const fp::LogLine&) {});
+    // Inputs name any address (or the shipped promotion server, which does not exist): a request
+    // ends at once as a network error instead of leaving a resolver thread behind the input,
+    // whose buffers the leak check would count against the next one.
+    fp::CurlLibrary::useLibraryFile("libfp-fuzz-no-network.so");
     game::registerAllComponents();
     return true;
   }();

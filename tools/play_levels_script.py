@@ -4,7 +4,9 @@
 at a finger's pace, the level is won, the level-complete panel's Claim button leads to the next level.
 Run from the repository root:
     python3 tools/play_levels_script.py > /tmp/play.jsonl
-    build/dev/fourpaths --headless --script /tmp/play.jsonl --level 1 --data-dir "$(mktemp -d)"
+    build/dev/fourpaths --headless --offline --script /tmp/play.jsonl --level 1 --data-dir "$(mktemp -d)"
+Play it --offline: online, the interstitial after level 2 covers level 3, and the script does not
+close ads.
 With --screenshots DIR every level is also read three times (while drawing, while walking, with the
 panel up), so its frames are really drawn; without it nothing is drawn at all. --memory adds a
 "memory" line after each level (what the process holds then)."""
