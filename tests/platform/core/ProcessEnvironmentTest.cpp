@@ -15,7 +15,9 @@ std::vector<std::string> childEnvironment() {
   std::vector<std::string> out;
   const std::vector<char*> env = ProcessEnvironment::forChildren();
   EXPECT_FALSE(env.empty());
-  if (!env.empty()) EXPECT_EQ(env.back(), nullptr) << "not null-terminated";
+  if (!env.empty()) {
+    EXPECT_EQ(env.back(), nullptr) << "not null-terminated";
+  }
   for (char* e : env)
     if (e) out.emplace_back(e);
   return out;
