@@ -1,8 +1,10 @@
 // Whole rendered 1080x1920 frames of shipped level 12 (the game's logic, layout and drawing
 // together): while the last path is being drawn (the finger still, and moving), while the walkers
 // walk their paths, with the level-complete panel up, in the second after a loss and under the
-// win's confetti; and the idle menu. Each also reports the heap allocations per frame.
+// win's confetti; and the idle menu. Each also reports the heap allocations per frame, and those
+// timed frame by frame the 95th percentile of a frame's time.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,8 @@ void timeFrames(benchmark::State& state, fp::test::GameWorld& w, int framesPerSe
   setup();
   long frames = 0, allocations = 0;
   int sinceSetup = 0;
+  std::vector<double> ms;  // each frame's time, for the slow tail
+  ms.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     if (sinceSetup++ == framesPerSetup) {
       state.PauseTiming();
@@ -65,12 +69,19 @@ void timeFrames(benchmark::State& state, fp::test::GameWorld& w, int framesPerSe
       sinceSetup = 1;
       state.ResumeTiming();
     }
+    const auto start = std::chrono::steady_clock::now();
     const long before = fp::bench::allocations();
     w.frames(1);
     allocations += fp::bench::allocations() - before;
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+  if (!ms.empty()) {
+    const auto p95 = ms.begin() + static_cast<long>(ms.size() * 95 / 100);
+    std::nth_element(ms.begin(), p95, ms.end());
+    state.counters["p95_ms"] = *p95;
+  }
 }
 
 void BM_Level12FrameDrawing(benchmark::State& state) {
