@@ -18,6 +18,7 @@
 
 #include "game/level_play/SavedKeys.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/ObeyFilePermissions.h"
 
 namespace {
 
@@ -133,13 +134,12 @@ TEST(SavedRange, TheTableGivesEveryKeyItsRange) {
 namespace {
 
 // A data folder this user may read but not write: the progress shows, nothing is saved, and the
-// player is told once on screen. Root writes anything, so the game runs as an ordinary user then.
+// player is told once on screen. Root writes anything, so the game runs without that power then.
 TEST(SavedRange, AReadOnlySaveFileShowsProgressAndTellsThePlayerOnce) {
   fs::path dir = freshDir("readonly");
   fs::path data = dir / "data";
   fs::create_directories(data);
   seed(data, {{"Unlock_Levels", 3}});
-  fs::permissions(dir, fs::perms::all);  // the answers file is written by the game's user
   std::ofstream(dir / "script.jsonl")
       << R"({"cmd": "frames", "n": 5})" "\n"
       << R"({"cmd": "object", "path": "Save Notice/Panel/Message"})" "\n"
@@ -147,15 +147,14 @@ TEST(SavedRange, AReadOnlySaveFileShowsProgressAndTellsThePlayerOnce) {
       << R"({"cmd": "set", "key": "Hint", "value": 5})" "\n"
       << R"({"cmd": "seconds", "s": 7})" "\n"
       << R"({"cmd": "object", "path": "Save Notice"})" "\n";
-  const bool root = geteuid() == 0;
-  if (!root) fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
   const std::string before = [&] {
     std::ifstream in(data / fp::kSettingsFileName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
   pid_t pid = fork();
   if (pid == 0) {
-    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(120);
+    if (!fp::test::obeyFilePermissions()) _exit(120);  // root would write the read-only file
     FILE* out = freopen((dir / "answers.txt").c_str(), "w", stdout);
     FILE* err = freopen("/dev/null", "w", stderr);
     if (!out || !err) _exit(121);

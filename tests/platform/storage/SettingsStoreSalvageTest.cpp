@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
 #include "StorageTestSupport.h"
+#include "support/ObeyFilePermissions.h"
 
 namespace fp {
 namespace {
@@ -161,7 +162,7 @@ TEST(SettingsStoreSalvage, AFileWithADamagedPageGivesUpMostOfItsKeys) {
 }
 
 // A folder or file the game may not write: progress is shown, nothing is written, the log says so.
-// Root ignores permissions, so the check runs in a child that drops to an ordinary user.
+// Root ignores permissions, so the check runs in a child that gives up that power.
 TEST(SettingsStoreSalvage, AReadOnlyFileIsShownButNotWritten) {
   for (bool readOnlyFolder : {false, true}) {
     SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "read-only file");
@@ -175,11 +176,7 @@ TEST(SettingsStoreSalvage, AReadOnlyFileIsShownButNotWritten) {
     }
     const std::string before = test::readFile(file);
     int code = test::runInChild([&] {
-      if (geteuid() == 0) {
-        for (const fs::path& p : {dir.path(), folder, file})
-          if (chown(p.c_str(), 65534, 65534) != 0) return 10;
-        if (setgid(65534) != 0 || setuid(65534) != 0) return 10;
-      }
+      if (!test::obeyFilePermissions()) return 10;
       std::error_code ec;
       if (readOnlyFolder) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, ec);
       else fs::permissions(file, fs::perms::owner_read, ec);
